@@ -1,0 +1,1 @@
+// Replaced by the pool solvers and the quantity text conversion.

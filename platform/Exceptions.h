@@ -1,0 +1,74 @@
+#pragma once
+// The failure classes of the application. Every failure the program raises is an Exception (or a
+// class below it) carrying the text that the error display shows; what() returns that same text.
+// The floating-point failures carry their fixed messages from construction, so a message is
+// spelt in exactly one place. This header says nothing about how failures are shown.
+
+#include <exception>
+#include <string>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : Message(std::move(message)) {}
+    const char* what() const noexcept override { return Message.c_str(); }
+
+    std::string Message;
+};
+
+// A text that is not a number: "'<text>' is not a valid floating point value".
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+    static EConvertError InvalidFloat(const std::string& text);
+};
+
+// Faults reported by the processor, as opposed to checks made by the program.
+class EExternal : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EMathError : public EExternal {
+public:
+    using EExternal::EExternal;
+};
+
+class EInvalidOp : public EMathError {
+public:
+    EInvalidOp() : EMathError("Invalid floating point operation") {}
+};
+
+class EZeroDivide : public EMathError {
+public:
+    EZeroDivide() : EMathError("Floating point division by zero") {}
+};
+
+class EOverflow : public EMathError {
+public:
+    EOverflow() : EMathError("Floating point overflow") {}
+};
+
+class EUnderflow : public EMathError {
+public:
+    EUnderflow() : EMathError("Floating point underflow") {}
+};
+
+// The silent failure: ends a handler without anything being shown.
+class EAbort : public Exception {
+public:
+    EAbort() : Exception("Operation aborted") {}
+};
+
+// A window's stored layout is missing: "Resource <name> not found".
+class EResNotFound : public Exception {
+public:
+    using Exception::Exception;
+    static EResNotFound ForResource(const std::string& name);
+};
+
+// The settings file could not be written: "Unable to write to <path>".
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+    static EIniFileException UnableToWrite(const std::string& path);
+};

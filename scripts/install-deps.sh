@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running, testing, benchmarking and fuzzing need.
+# Idempotent and non-interactive: packages already present are left alone, so a second run is quick.
+set -euo pipefail
+
+packages=(
+  # compiler and build
+  g++ cmake ninja-build pkg-config
+  # toolkit and libraries
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libqrencode-dev
+  # fonts for the Chinese captions: a Song/Ming face first, a sans CJK face as fallback
+  fonts-arphic-uming fonts-wqy-microhei
+  # unit tests, exact reference arithmetic, benchmarks
+  libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev
+  # end-to-end tests of the real binary and screenshots
+  xvfb xauth openbox xdotool xclip imagemagick x11-utils zbar-tools
+  # fuzzing and the help file compiler
+  clang libclang-rt-14-dev fp-utils
+  # desktop integration checks
+  desktop-file-utils appstream
+  # privilege drop for permission tests run as root
+  util-linux
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  sudo_cmd=()
+  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds one preset (default: release) and runs every test of it.
+#   scripts/test.sh [release|sanitize]
+set -euo pipefail
+preset=${1:-release}
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset "$preset"
+cmake --build --preset "$preset" -j "$(nproc)"
+ctest --preset "$preset"

@@ -1,0 +1,50 @@
+#include "platform/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+struct MessageCase {
+    const char* name;
+    std::function<void()> raise;
+    std::string message;
+};
+
+// Every failure is caught as Exception, and its what() is the message the error display shows.
+TEST(Exceptions, MessagesAsShownToTheUser)
+{
+    const MessageCase cases[] = {
+        {"invalid op", [] { throw EInvalidOp(); }, "Invalid floating point operation"},
+        {"zero divide", [] { throw EZeroDivide(); }, "Floating point division by zero"},
+        {"overflow", [] { throw EOverflow(); }, "Floating point overflow"},
+        {"underflow", [] { throw EUnderflow(); }, "Floating point underflow"},
+        {"convert", [] { throw EConvertError::InvalidFloat(" 1 000 "); },
+         "' 1 000 ' is not a valid floating point value"},
+        {"convert empty", [] { throw EConvertError::InvalidFloat(""); },
+         "'' is not a valid floating point value"},
+        {"resource", [] { throw EResNotFound::ForResource("TFrmMain"); }, "Resource TFrmMain not found"},
+        {"ini", [] { throw EIniFileException::UnableToWrite("/opt/calc.ini"); },
+         "Unable to write to /opt/calc.ini"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.raise();
+            ADD_FAILURE() << c.name << ": nothing thrown";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message, c.message) << c.name;
+            EXPECT_STREQ(e.what(), c.message.c_str()) << c.name;
+        }
+    }
+}
+
+TEST(Exceptions, MathFaultsAreExternalFailures)
+{
+    EXPECT_THROW(throw EZeroDivide(), EMathError);
+    EXPECT_THROW(throw EOverflow(), EExternal);
+    EXPECT_THROW(throw EInvalidOp(), EMathError);
+}
+
+} // namespace
