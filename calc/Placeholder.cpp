@@ -1,1 +1,0 @@
-// Replaced by the pool solvers and the quantity text conversion.
