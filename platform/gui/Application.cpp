@@ -1,0 +1,244 @@
+#include "platform/gui/Application.h"
+
+#include "platform/Paths.h"
+#include "platform/gui/DecimalSeparator.h"
+#include "platform/gui/Form.h"
+#include "platform/gui/TerminationSignals.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+constexpr unsigned kIconMask = 0xF0;
+constexpr char kGenericReportCaption[] = "Application Error";
+
+// Qt ends the process with a fatal message when no platform plugin can connect to a display.
+// During start-up that becomes one clear line and exit code 1 instead of an abort.
+QtMessageHandler gPreviousHandler = nullptr;
+
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "brimsol: cannot open a display (is DISPLAY set?): %s\n",
+                     qPrintable(message.section(QLatin1Char('\n'), 0, 0)));
+        std::_Exit(EXIT_FAILURE);
+    }
+    if (gPreviousHandler)
+        gPreviousHandler(type, context, message);
+}
+
+QMessageBox::Icon IconOf(unsigned flags)
+{
+    switch (flags & kIconMask) {
+    case MB_ICONSTOP:
+        return QMessageBox::Critical;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// Message texts use "\r\n" between lines; a Qt label wants "\n" alone.
+QString DisplayText(const std::string& text)
+{
+    QString shown = QString::fromStdString(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return shown;
+}
+
+std::string Demangled(const char* name)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                    std::free);
+    return status == 0 && readable ? std::string(readable.get()) : std::string(name);
+}
+
+} // namespace
+
+std::string WithErrorFullStop(const std::string& message)
+{
+    if (message.empty())
+        return message;
+    // In UTF-8 the first byte of a multibyte character is 0xC2 or above, so looking at the first
+    // byte of the last character gives the same answer as comparing the whole character with ".".
+    std::size_t last = message.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(message[last]) & 0xC0) == 0x80)
+        --last;
+    if (static_cast<unsigned char>(message[last]) > static_cast<unsigned char>('.'))
+        return message + ".";
+    return message;
+}
+
+TApplication::TApplication(int& argc, char** argv)
+{
+    gPreviousHandler = qInstallMessageHandler(StartupMessageHandler);
+    FQtApplication = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(gPreviousHandler);
+
+    // The main window's close ends the program, not the last visible window going away.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Application = this;
+    FSignals = std::make_unique<TTerminationSignals>([this] { Terminate(); });
+    FQtApplication->installEventFilter(this);
+}
+
+TApplication::~TApplication()
+{
+    DestroyForms();
+    FSignals.reset();
+    if (Application == this)
+        Application = nullptr;
+    if (FQtApplication)
+        FQtApplication->removeEventFilter(this);
+    FQtApplication.reset();
+}
+
+void TApplication::SetTitle(const std::string& title)
+{
+    FTitle = title;
+    QCoreApplication::setApplicationName(QString::fromStdString(title));
+}
+
+void TApplication::AddForm(TForm* form)
+{
+    FForms.push_back(form);
+    if (!FMainForm)
+        FMainForm = form;
+}
+
+void TApplication::Run()
+{
+    if (FMainForm && !FTerminated)
+        FMainForm->show();
+    while (!FTerminated)
+        QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    FTerminated = true;
+    QCoreApplication::quit();
+}
+
+void TApplication::DestroyForms()
+{
+    // Newest first: the main window, created first, goes last and writes the settings file.
+    for (TForm* form : FForms)
+        form->hide();
+    while (!FForms.empty()) {
+        TForm* form = FForms.back();
+        FForms.pop_back();
+        if (form == FMainForm)
+            FMainForm = nullptr;
+        try {
+            delete form;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "brimsol: %s\n", e.what());
+        }
+    }
+}
+
+std::string TApplication::ExeName() const
+{
+    return ::ExeName();
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags)
+{
+    if (FMessageBoxHook)
+        return FMessageBoxHook(text, caption, flags);
+    return ShowMessageBox(text, caption, flags);
+}
+
+int TApplication::ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags)
+{
+    const QPointer<QWidget> activeWindow = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+
+    // Owned by the application, not by a window; application-modal blocks input to every other
+    // window while it is up.
+    QMessageBox box(IconOf(flags), QString::fromStdString(caption), DisplayText(text), QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+
+    if (activeWindow)
+        activeWindow->activateWindow();
+    if (focus)
+        focus->setFocus();
+    return IDOK;
+}
+
+void TApplication::ShowException(const Exception& e)
+{
+    MessageBox(WithErrorFullStop(e.Message), FTitle, MB_ICONSTOP);
+}
+
+void TApplication::HandleException(QObject* /*sender*/, std::exception_ptr failure)
+{
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EAbort&) {
+        // The silent failure.
+    } catch (const Exception& e) {
+        ShowException(e);
+    } catch (const std::exception& e) {
+        ShowGenericReport(Demangled(typeid(e).name()), e.what());
+    } catch (...) {
+        const std::type_info* type = abi::__cxa_current_exception_type();
+        ShowGenericReport(type ? Demangled(type->name()) : "unknown", "");
+    }
+}
+
+void TApplication::ShowGenericReport(const std::string& typeName, const std::string& what)
+{
+    const std::string module = ::ExeName().substr(::ExeName().find_last_of('/') + 1);
+    const std::string text = "Exception " + typeName + " in module " + module + " at 0000000000000000.\r\n" +
+                             WithErrorFullStop(what) + "\r\n";
+    if (FMessageBoxHook) {
+        FMessageBoxHook(text, kGenericReportCaption, MB_ICONSTOP);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kGenericReportCaption), DisplayText(text),
+                    QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void TApplication::SetDecimalSeparatorHandler(std::function<void(char)> handler)
+{
+    FDecimalSeparatorHandler = std::move(handler);
+    ReportDecimalSeparator();
+}
+
+void TApplication::ReportDecimalSeparator()
+{
+    if (FDecimalSeparatorHandler)
+        FDecimalSeparatorHandler(DecimalSeparatorOf(QLocale::system()));
+}
+
+bool TApplication::eventFilter(QObject* watched, QEvent* event)
+{
+    // The locale change reaches every widget; the application object hears it once.
+    if (event->type() == QEvent::LocaleChange && watched == FQtApplication.get())
+        ReportDecimalSeparator();
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,33 @@
+#include "platform/gui/Controls.h"
+
+#include "platform/gui/Form.h"
+
+TButton::TButton(QWidget* parent) : QPushButton(parent)
+{
+    // Enter clicks the focused button, as Space does.
+    setAutoDefault(true);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (FModalResult == 0)
+            return;
+        if (auto* form = dynamic_cast<TForm*>(window()))
+            form->SetModalResult(FModalResult);
+    });
+}
+
+TPanel::TPanel(QWidget* parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+}
+
+TImage::TImage(QWidget* parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setScaledContents(false);
+}
+
+void SetChecked(QAction* item, bool checked)
+{
+    item->setCheckable(true);
+    item->setChecked(checked);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The controls that the stored layouts use, beyond the labelled edit and the status bar:
+// push buttons with a caption (TBitBtn, TButton), group box, bevelled panel, label, image, and
+// the menu bar with its items. Every control carries its layout name as objectName and keeps its
+// visible caption as its accessible name.
+//
+// Menus: a drop-down is a QMenu, a plain item a QAction. BindDropDown runs a handler each time a
+// drop-down is about to open; BindMenuItem runs one when an item is chosen, and an item never
+// changes its own check mark: only SetChecked does.
+
+#include "platform/gui/EventGuard.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+using TGroupBox = QGroupBox;
+using TLabel = QLabel;
+using TMainMenu = QMenuBar;
+using TMenuItem = QAction;
+
+// A push button; Enter and Space click it while it has the focus. `ModalResult` (property
+// "modalResult" in a layout) ends a modal showing of its window with that result when clicked.
+class TButton : public QPushButton {
+    Q_OBJECT
+    Q_PROPERTY(int modalResult READ modalResult WRITE setModalResult)
+
+public:
+    explicit TButton(QWidget* parent = nullptr);
+
+    int modalResult() const { return FModalResult; }
+    void setModalResult(int result) { FModalResult = result; }
+
+private:
+    int FModalResult = 0;
+};
+
+// The bitmap button of the layouts; none of ours holds a picture, so it is a TButton.
+class TBitBtn : public TButton {
+    Q_OBJECT
+
+public:
+    using TButton::TButton;
+};
+
+// A panel with a raised inner and a lowered outer bevel, no caption.
+class TPanel : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit TPanel(QWidget* parent = nullptr);
+};
+
+// A picture drawn at its own size at the top-left corner.
+class TImage : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit TImage(QWidget* parent = nullptr);
+};
+
+template <class Handler>
+void BindDropDown(QMenu* menu, Handler handler)
+{
+    Bind(menu, &QMenu::aboutToShow, handler);
+}
+
+template <class Handler>
+void BindMenuItem(QAction* item, Handler handler)
+{
+    QObject::connect(item, &QAction::triggered, item, [item, handler](bool checked) {
+        // Qt flips a checkable item on a click; the marks here are set by the program only.
+        if (item->isCheckable())
+            item->setChecked(!checked);
+        RunGuarded(item, [&] { handler(static_cast<QObject*>(item)); });
+    });
+}
+
+// Sets or clears an item's check mark; an item shows no mark until it is first given one.
+void SetChecked(QAction* item, bool checked);

@@ -1,0 +1,8 @@
+#pragma once
+// The decimal separator of a locale as one byte: the first character of its decimal point, or
+// "." when the decimal point is longer than one character or is not a single-byte character.
+//   German -> ','    English -> '.'
+
+class QLocale;
+
+char DecimalSeparatorOf(const QLocale& locale);

@@ -1,0 +1,200 @@
+#include "platform/gui/Form.h"
+
+#include "platform/gui/EventGuard.h"
+#include "platform/gui/WindowFont.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Names of the dynamic properties a stored layout sets on its top widget.
+constexpr char kFontPixelSize[] = "fontPixelSize";
+constexpr char kTextHeight[] = "textHeight";
+constexpr char kClientWidth[] = "clientWidth";
+constexpr char kClientHeight[] = "clientHeight";
+constexpr char kPosition[] = "position";
+constexpr char kDialogFrame[] = "dialogFrame";
+
+TPosition PositionFromName(const QString& name)
+{
+    if (name == QLatin1String("poDesktopCenter"))
+        return TPosition::poDesktopCenter;
+    if (name == QLatin1String("poScreenCenter"))
+        return TPosition::poScreenCenter;
+    return TPosition::poDesigned;
+}
+
+int Scaled(int value, int measured, int stored)
+{
+    return static_cast<int>(std::lround(static_cast<double>(value) * measured / stored));
+}
+
+} // namespace
+
+TForm::TForm(TComponent* /*Owner*/, const std::string& className, LayoutReader layout)
+    : FClassName(className)
+{
+    if (!layout)
+        throw EResNotFound::ForResource(className);
+    layout(this);
+    FPosition = PositionFromName(property(kPosition).toString());
+    ApplyStoredFont();
+    ScaleToTextHeight();
+    FixFrame();
+}
+
+TForm::~TForm()
+{
+    if (FModalLoop)
+        FModalLoop->quit();
+}
+
+void TForm::ApplyStoredFont()
+{
+    const int pixelSize = property(kFontPixelSize).toInt();
+    if (pixelSize > 0)
+        setFont(WindowFont(pixelSize));
+    // The status bar keeps the system font, as a status bar does on every desktop.
+    if (QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+        bar->setFont(QGuiApplication::font());
+}
+
+void TForm::ScaleToTextHeight()
+{
+    const int stored = property(kTextHeight).toInt();
+    if (stored <= 0)
+        return;
+    // The height of the text "0" is the font's line height, ascent plus descent.
+    const int measured = QFontMetrics(font()).height();
+    if (measured == stored)
+        return;
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child->isWindow() || qobject_cast<QMenuBar*>(child) || qobject_cast<QStatusBar*>(child))
+            continue;
+        const QRect r = child->geometry();
+        child->setGeometry(Scaled(r.x(), measured, stored), Scaled(r.y(), measured, stored),
+                           Scaled(r.width(), measured, stored), Scaled(r.height(), measured, stored));
+    }
+    setProperty(kClientWidth, Scaled(property(kClientWidth).toInt(), measured, stored));
+    setProperty(kClientHeight, Scaled(property(kClientHeight).toInt(), measured, stored));
+}
+
+void TForm::FixFrame()
+{
+    const bool dialog = property(kDialogFrame).toBool();
+    Qt::WindowFlags flags = (dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
+                            Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (!dialog)
+        flags |= Qt::WindowMinimizeButtonHint;
+    setWindowFlags(flags);
+
+    const int clientWidth = property(kClientWidth).toInt();
+    const int clientHeight = property(kClientHeight).toInt();
+    if (clientWidth <= 0 || clientHeight <= 0)
+        return;
+    // The client area excludes the menu bar, as on the desktop the layout was designed for.
+    const QWidget* menu = menuWidget();
+    const int menuHeight = menu ? menu->sizeHint().height() : 0;
+    setFixedSize(clientWidth, clientHeight + menuHeight);
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        if (OnShow)
+            RunGuarded(this, [this] { OnShow(this); });
+        if (FPosition != TPosition::poDesigned) {
+            CentreOnDesktop();
+            FPosition = TPosition::poDesigned;
+            FCentrePending = true;
+        }
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void TForm::CentreOnDesktop()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect desktop = screen->virtualGeometry();
+    const QSize outer = frameGeometry().size();
+    const int left = std::max(0, (desktop.width() - outer.width()) / 2);
+    const int top = std::max(0, (desktop.height() - outer.height()) / 2);
+    // move() places the frame's top-left corner on a top-level window.
+    move(desktop.left() + left, desktop.top() + top);
+    FCentredOuter = outer;
+}
+
+void TForm::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager adds its frame only after the window is mapped; centre again once with
+    // the real outer size so the frame is included, as the rule asks.
+    if (FCentrePending && isVisible() && frameGeometry().size() != FCentredOuter) {
+        FCentrePending = false;
+        CentreOnDesktop();
+    }
+}
+
+void TForm::Close()
+{
+    if (FModalLoop) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    if (Application && Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    hide();
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    // The close box and the window manager's close request do what Close() does; the window
+    // itself stays until Close() hides it or the shutdown destroys it.
+    event->ignore();
+    RunGuarded(this, [this] { Close(); });
+}
+
+void TForm::SetModalResult(int result)
+{
+    FModalResult = result;
+    if (result != mrNone && FModalLoop)
+        FModalLoop->quit();
+}
+
+int TForm::ShowModal()
+{
+    QEventLoop loop;
+    FModalLoop = &loop;
+    FModalResult = mrNone;
+    QWidget* previousFocus = QApplication::focusWidget();
+    QWidget* previousWindow = QApplication::activeWindow();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    activateWindow();
+    raise();
+    if (FModalResult == mrNone)
+        loop.exec(QEventLoop::DialogExec);
+    FModalLoop = nullptr;
+    hide();
+    setWindowModality(Qt::NonModal);
+    if (previousWindow)
+        previousWindow->activateWindow();
+    if (previousFocus)
+        previousFocus->setFocus();
+    return FModalResult;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The window base class of the program: every window derives from TForm and from the Ui:: class
+// that AUTOUIC compiles from its stored layout (a Qt Designer .ui file), the Ui:: class first:
+//
+//   class TAboutBox : public Ui::TAboutBox, public TForm {
+//   public:
+//       explicit TAboutBox(TComponent* Owner)
+//           : TForm(Owner, "TAboutBox", StoredLayout<Ui::TAboutBox>(*this)) {}
+//   };
+//
+// The TForm constructor reads the layout before anything else of the window is built; a window
+// without a layout (an empty reader) fails with EResNotFound "Resource <class> not found".
+// Reading the layout also applies the window font (dynamic property "fontPixelSize" of the top
+// widget, face "宋体" with installed Song/Ming and CJK fallbacks), the text-height scaling rule
+// ("textHeight": when the measured height of "0" differs, every position and size is scaled by
+// measured / stored), and the fixed frame (the designed client size, no maximise box;
+// "dialogFrame" true also drops the minimise box).
+//
+// Showing: OnShow runs before the window becomes visible; Position centres the window on the
+// desktop (outer size, frame included) at the first showing only, then becomes poDesigned.
+// ShowModal runs a nested event loop until ModalResult is non-zero and hides the window again.
+// Close() ends a modal showing with ModalResult 2, closes the main window by terminating the
+// application, and hides any other window. The close box does the same as Close().
+
+#include "platform/gui/Application.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <string>
+
+class QEventLoop;
+
+enum class TPosition { poDesigned, poScreenCenter, poDesktopCenter };
+
+inline constexpr int mrNone = 0;
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
+
+class TForm : public QMainWindow {
+public:
+    using LayoutReader = std::function<void(QMainWindow*)>;
+
+    TForm(TComponent* Owner, const std::string& className, LayoutReader layout);
+    ~TForm() override;
+
+    const std::string& ClassName() const { return FClassName; }
+
+    void Close();
+    int ShowModal();
+    int ModalResult() const { return FModalResult; }
+    void SetModalResult(int result);
+
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition position) { FPosition = position; }
+
+    // Runs before the window becomes visible, each time it is shown.
+    std::function<void(QObject* Sender)> OnShow;
+
+protected:
+    void setVisible(bool visible) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void ApplyStoredFont();
+    void ScaleToTextHeight();
+    void FixFrame();
+    void CentreOnDesktop();
+
+    std::string FClassName;
+    TPosition FPosition = TPosition::poDesigned;
+    int FModalResult = mrNone;
+    QEventLoop* FModalLoop = nullptr;
+    bool FCentrePending = false; // re-centre once when the window manager's frame is known
+    QSize FCentredOuter;
+};
+
+// The layout reader of a window class: Ui class `UiT` built on the window.
+template <class UiT>
+TForm::LayoutReader StoredLayout(UiT& ui)
+{
+    return [&ui](QMainWindow* window) { ui.setupUi(window); };
+}

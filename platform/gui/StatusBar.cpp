@@ -1,0 +1,37 @@
+#include "platform/gui/StatusBar.h"
+
+#include <QLabel>
+
+TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent)
+{
+    setSizeGripEnabled(false);
+}
+
+void TStatusBar::AddPanel(int width, const QString& text)
+{
+    // Children placed by hand, not added to QStatusBar's own layout, so the widths hold exactly.
+    auto* label = new QLabel(text, this);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setTextFormat(Qt::PlainText);
+    label->setIndent(2);
+    label->show();
+    FPanels.push_back({width, label});
+    PlacePanels();
+}
+
+void TStatusBar::resizeEvent(QResizeEvent* event)
+{
+    QStatusBar::resizeEvent(event);
+    PlacePanels();
+}
+
+void TStatusBar::PlacePanels()
+{
+    int left = 0;
+    for (std::size_t i = 0; i < FPanels.size(); ++i) {
+        const bool last = i + 1 == FPanels.size();
+        const int right = last ? width() : left + FPanels[i].width;
+        FPanels[i].label->setGeometry(left, 0, right - left, height());
+        left = right;
+    }
+}
