@@ -1,6 +1,26 @@
 #include "settings/IniDatas.h"
 
-// FIXME: the file operations arrive with the platform's profile-file services.
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+
+#include <iostream>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr const char* kSettingsExtension = ".ini";
+constexpr const char* kSection = "Setting";
+constexpr const char* kLanguageKey = "bChinese";
+
+// A fresh INI object for one file operation, or null when none could be made.
+std::unique_ptr<TIniFile> MakeIniFile(const std::string& fileName)
+{
+    return std::unique_ptr<TIniFile>(new (std::nothrow) TIniFile(fileName));
+}
+
+} // namespace
+
 TIniDatas::TIniDatas() : FileName(), bChinese(1)
 {
     SetDefault();
@@ -10,7 +30,13 @@ TIniDatas::TIniDatas() : FileName(), bChinese(1)
 
 TIniDatas::~TIniDatas()
 {
-    WriteIni();
+    // Runs during shutdown, where nothing above could handle the failure and an exception leaving
+    // a destructor would terminate the program: report it and let the shutdown finish.
+    try {
+        WriteIni();
+    } catch (const std::exception& failure) {
+        std::cerr << failure.what() << '\n';
+    }
 }
 
 void TIniDatas::SetDefault()
@@ -21,16 +47,26 @@ void TIniDatas::SetDefault()
 
 int TIniDatas::ReadIni()
 {
+    const std::unique_ptr<TIniFile> iniFile = MakeIniFile(FileName);
+    if (!iniFile) {
+        return -1;
+    }
+    bChinese = iniFile->ReadBool(kSection, kLanguageKey, true) ? 1 : 0;
     return 0;
 }
 
 int TIniDatas::WriteIni()
 {
+    const std::unique_ptr<TIniFile> iniFile = MakeIniFile(FileName);
+    if (!iniFile) {
+        return -1;
+    }
+    iniFile->WriteBool(kSection, kLanguageKey, bChinese == 1);
     return 0;
 }
 
 std::string GetIniFileName(std::string& FileName)
 {
-    FileName.clear();
+    FileName = ChangeFileExt(ExeName(), kSettingsExtension);
     return FileName;
 }

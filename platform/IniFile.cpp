@@ -1,0 +1,26 @@
+#include "platform/IniFile.h"
+
+#include "platform/Exceptions.h"
+#include "platform/IntegerText.h"
+#include "platform/ProfileFile.h"
+
+#include <utility>
+
+TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+// Each write has already replaced the file on disk, so there is no cached copy to flush.
+TIniFile::~TIniFile() = default;
+
+bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const
+{
+    const std::string text = GetPrivateProfileString(section, key, "", kValueBufferSize, fileName_);
+    const auto value = TextToInt32(text);
+    return value ? *value != 0 : defaultValue;
+}
+
+void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value)
+{
+    if (!WritePrivateProfileString(section, key, value ? "1" : "0", fileName_)) {
+        throw EIniFileException::UnableToWrite(fileName_);
+    }
+}
