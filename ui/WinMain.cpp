@@ -1,13 +1,52 @@
-// Entry point. For now a bare window titled like the application.
-#include <QApplication>
-#include <QWidget>
+// The program's entry: floating-point setting, the application object and its title, the three
+// windows in order, the event loop, and the shutdown that destroys the windows newest first, so
+// that the main window, destroyed last, writes the settings file. The exit code is 0 after a
+// normal run and after a failed start-up alike.
+
+#include "calc/QuantityText.h"
+#include "platform/FloatingPoint.h"
+#include "platform/gui/Application.h"
+#include "ui/ProgramIcon.h"
+#include "ui/UAboutBox.h"
+#include "ui/UMain.h"
+#include "ui/UVisitePhone.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+constexpr char kApplicationTitle[] = "Brimsol 2024";
+
+int WinMain()
+{
+    try {
+        Application->Initialize();
+        Application->SetTitle(kApplicationTitle);
+        Application->CreateForm(FrmMain);
+        Application->CreateForm(FrmVisitePhone);
+        Application->CreateForm(AboutBox);
+        Application->Run();
+    } catch (const Exception& e) {
+        Application->ShowException(e);
+    } catch (...) {
+        try {
+            throw Exception("");
+        } catch (const Exception& e) {
+            Application->ShowException(e);
+        }
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Brimsol 2024"));
-    window.resize(805, 465);
-    window.show();
-    return app.exec();
+    InitFloatingPoint();
+    TApplication application(argc, argv);
+    QGuiApplication::setWindowIcon(ProgramIcon());
+    application.SetDecimalSeparatorHandler(SetDecimalSeparator);
+    const int exitCode = WinMain();
+    application.DestroyForms();
+    return exitCode;
 }
