@@ -1,0 +1,94 @@
+#include "platform/Paths.h"
+
+#include "tests/settings/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using brimsol_test::ScratchFolder;
+using brimsol_test::WriteBytes;
+
+struct ExtCase {
+    const char* path;
+    const char* ext;
+    const char* expected;
+};
+
+// The settings and help files beside the executable, with both kinds of separator.
+TEST(ChangeFileExt, ReplacesOnlyTheLastExtensionOfTheFileName)
+{
+    const ExtCase cases[] = {
+        {R"(C:\Tools\pool.data\Calc.exe)", ".ini", R"(C:\Tools\pool.data\Calc.ini)"},
+        {R"(C:\Tools\Calc.old.exe)", ".ini", R"(C:\Tools\Calc.old.ini)"},
+        {R"(C:\Tools\Calc)", ".ini", R"(C:\Tools\Calc.ini)"},
+        {"C:/Tools/pool.data/Calc.exe", ".ini", "C:/Tools/pool.data/Calc.ini"},
+        {"C:/Tools/Calc.old.exe", ".ini", "C:/Tools/Calc.old.ini"},
+        {"C:/Tools/Calc", ".ini", "C:/Tools/Calc.ini"},
+        {"/opt/pool.data/calc", ".ini", "/opt/pool.data/calc.ini"},
+        {"/home/u/calc.old.bin", ".ini", "/home/u/calc.old.ini"},
+        {"/usr/bin/brimsol", ".chm", "/usr/bin/brimsol.chm"},
+        {"/opt/calc.exe", ".chm", "/opt/calc.chm"},
+        {"C:Calc", ".ini", "C:Calc.ini"},
+        {"C:Calc.exe", ".ini", "C:Calc.ini"},
+        {"pool.data:calc", ".ini", "pool.data:calc.ini"},
+        {"/opt/pool.d/", ".ini", "/opt/pool.d/.ini"},
+        {"calc.", ".ini", "calc.ini"},
+        {"/home/u/.calc", ".ini", "/home/u/.ini"},
+        {"", ".ini", ".ini"},
+        {"/opt/水池.数据/计算器", ".ini", "/opt/水池.数据/计算器.ini"},
+        {"/opt/计算.程序", ".ini", "/opt/计算.ini"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChangeFileExt(c.path, c.ext), c.expected) << "path: " << c.path;
+    }
+}
+
+TEST(ExeName, IsTheRunningExecutableUnlessOverridden)
+{
+    const std::string kernel = std::filesystem::read_symlink("/proc/self/exe").string();
+    EXPECT_EQ(ExeName(), kernel);
+    EXPECT_TRUE(FileExists(ExeName()));
+    EXPECT_EQ(std::filesystem::path(ExeName()).filename(), "test_paths");
+
+    OverrideExeNameForTests("/opt/pool.data/calc");
+    EXPECT_EQ(ExeName(), "/opt/pool.data/calc");
+    OverrideExeNameForTests("");
+    EXPECT_EQ(ExeName(), kernel);
+}
+
+TEST(FileExists, EntryThatIsNotAFolder)
+{
+    ScratchFolder scratch;
+    WriteBytes(scratch / "calc.chm", "help");
+    std::filesystem::create_directory(scratch / "folder.chm");
+    std::filesystem::create_symlink(scratch / "calc.chm", scratch / "link.chm");
+    std::filesystem::create_symlink(scratch / "absent.chm", scratch / "dangling.chm");
+    std::filesystem::create_symlink(scratch / "folder.chm", scratch / "folderlink.chm");
+
+    struct Case {
+        std::string path;
+        bool exists;
+    };
+    const Case cases[] = {
+        {scratch / "calc.chm", true},
+        {scratch / "link.chm", true},
+        {"/dev/null", true},
+        {scratch / "absent.chm", false},
+        {scratch / "folder.chm", false},
+        {scratch / "dangling.chm", false},
+        {scratch / "folderlink.chm", false},
+        {scratch / "calc.chm/", false},
+        {scratch / "CALC.CHM", false},
+        {std::string(scratch / "calc.chm") + std::string(1, '\0') + "x", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileExists(c.path), c.exists) << "path: " << c.path;
+    }
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+#include "platform/ProfileFileStore.h"
+
+#include "tests/settings/ScratchFolder.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace brimsol_test;
+
+const std::string kOld = "[Setting]\r\nbChinese=0\r\n; kept\r\n";
+const std::string kNew = "[Setting]\r\nbChinese=1\r\n; kept\r\n";
+
+const ProfileFileStep kWriteSteps[] = {
+    ProfileFileStep::ReadOld,        ProfileFileStep::CreateTemporary, ProfileFileStep::SetPermissions,
+    ProfileFileStep::WriteTemporary, ProfileFileStep::SyncTemporary,   ProfileFileStep::CloseTemporary,
+    ProfileFileStep::Rename,
+};
+
+bool Replace(const std::string& path, const std::string& content)
+{
+    return ReplaceProfileFile(path, [&](const std::string&) { return content; });
+}
+
+// Removes the step hook at the end of a test, whatever happens in it.
+class ProfileFileStore : public testing::Test {
+protected:
+    void TearDown() override { SetProfileFileStepHookForTests({}); }
+    ScratchFolder scratch;
+    const std::string file = scratch / "calc.ini";
+};
+
+TEST_F(ProfileFileStore, EditSeesTheOldContent)
+{
+    WriteBytes(file, kOld);
+    std::string seen = "<not called>";
+    ASSERT_TRUE(ReplaceProfileFile(file, [&](const std::string& old) {
+        seen = old;
+        return kNew;
+    }));
+    EXPECT_EQ(seen, kOld);
+    EXPECT_EQ(ReadBytes(file), kNew);
+    EXPECT_EQ(scratch.Names(), std::set<std::string>{"calc.ini"});
+}
+
+// A failure at any step leaves the old bytes (or no file) and no temporary file behind.
+TEST_F(ProfileFileStore, FailureAtEachStepKeepsTheOldFile)
+{
+    for (const bool existed : {true, false}) {
+        for (const ProfileFileStep failing : kWriteSteps) {
+            SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(failing) << " existed " << existed);
+            std::filesystem::remove(file);
+            if (existed) {
+                WriteBytes(file, kOld);
+            }
+            SetProfileFileStepHookForTests([&](ProfileFileStep step, const std::string&) { return step != failing; });
+            EXPECT_FALSE(Replace(file, kNew));
+            SetProfileFileStepHookForTests({});
+
+            if (existed) {
+                EXPECT_EQ(ReadBytes(file), kOld);
+                EXPECT_EQ(scratch.Names(), std::set<std::string>{"calc.ini"});
+            } else {
+                EXPECT_TRUE(scratch.Names().empty());
+            }
+        }
+    }
+}
+
+// The process dies at each step: the file holds the old bytes or the complete new ones.
+TEST_F(ProfileFileStore, DeathAtEachStepLeavesOldOrNewBytes)
+{
+    for (const ProfileFileStep dying : kWriteSteps) {
+        SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(dying));
+        WriteBytes(file, kOld);
+        const pid_t child = fork();
+        if (child == 0) {
+            SetProfileFileStepHookForTests([&](ProfileFileStep step, const std::string&) {
+                if (step == dying) {
+                    _exit(0);
+                }
+                return true;
+            });
+            Replace(file, kNew);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const auto bytes = ReadBytes(file);
+        EXPECT_TRUE(bytes == kOld || bytes == kNew) << testing::PrintToString(bytes);
+    }
+}
+
+TEST_F(ProfileFileStore, KeepsTheOldPermissionsAndNewFilesFollowTheUmask)
+{
+    WriteBytes(file, kOld);
+    std::filesystem::permissions(file, std::filesystem::perms(0640));
+    ASSERT_TRUE(Replace(file, kNew));
+    EXPECT_EQ(ModeOf(file), 0640u);
+
+    const mode_t previous = umask(027);
+    const bool created = Replace(scratch / "new.ini", kNew);
+    umask(previous);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(ModeOf(scratch / "new.ini"), 0640u);
+}
+
+TEST_F(ProfileFileStore, KeepsTheOwnerWhenRootWritesAUsersFile)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    WriteBytes(file, kOld);
+    ASSERT_EQ(chown(file.c_str(), kNobodyUid, kNoGroupGid), 0);
+    ASSERT_TRUE(Replace(file, kNew));
+    struct stat status {};
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kNobodyUid);
+    EXPECT_EQ(status.st_gid, kNoGroupGid);
+}
+
+// Absolute, relative and chained links, and a link to a file not yet there.
+TEST_F(ProfileFileStore, WritesThroughSymbolicLinks)
+{
+    std::filesystem::create_directory(scratch / "real");
+    const std::string target = scratch / "real/calc.ini";
+    WriteBytes(target, kOld);
+    std::filesystem::create_symlink(target, scratch / "absolute.ini");
+    std::filesystem::create_symlink("real/calc.ini", scratch / "relative.ini");
+    std::filesystem::create_symlink("relative.ini", scratch / "chained.ini");
+    std::filesystem::create_symlink("real/later.ini", scratch / "dangling.ini");
+
+    for (const char* link : {"absolute.ini", "relative.ini", "chained.ini"}) {
+        SCOPED_TRACE(link);
+        WriteBytes(target, kOld);
+        ASSERT_TRUE(Replace(scratch / link, kNew));
+        EXPECT_TRUE(std::filesystem::is_symlink(scratch / link));
+        EXPECT_EQ(ReadBytes(target), kNew);
+    }
+    ASSERT_TRUE(Replace(scratch / "dangling.ini", kNew));
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch / "dangling.ini"));
+    EXPECT_EQ(ReadBytes(scratch / "real/later.ini"), kNew);
+
+    EXPECT_EQ(scratch.Names(),
+              (std::set<std::string>{"real", "absolute.ini", "relative.ini", "chained.ini", "dangling.ini"}));
+}
+
+TEST_F(ProfileFileStore, LinkLoopIsRefused)
+{
+    std::filesystem::create_symlink("b.ini", scratch / "a.ini");
+    std::filesystem::create_symlink("a.ini", scratch / "b.ini");
+    EXPECT_FALSE(Replace(scratch / "a.ini", kNew));
+    EXPECT_EQ(scratch.Names(), (std::set<std::string>{"a.ini", "b.ini"}));
+}
+
+TEST_F(ProfileFileStore, NoRegularFileAtThePathIsRefused)
+{
+    std::filesystem::create_directory(file);
+    WriteBytes(file + "/inside", "x");
+    ASSERT_EQ(mkfifo((scratch / "pipe.ini").c_str(), 0666), 0);
+    EXPECT_FALSE(Replace(file, kNew));
+    EXPECT_FALSE(Replace(scratch / "pipe.ini", kNew));
+    EXPECT_FALSE(Replace(scratch / "missing-folder/calc.ini", kNew));
+    EXPECT_FALSE(Replace("", kNew));
+    EXPECT_FALSE(Replace(file + "/", kNew));
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    EXPECT_EQ(ReadBytes(file + "/inside"), "x");
+    EXPECT_EQ(scratch.Names(), (std::set<std::string>{"calc.ini", "pipe.ini"}));
+}
+
+TEST_F(ProfileFileStore, ReadOnlyFolderIsNotWritten)
+{
+    const std::string existing = scratch / "existing.ini";
+    WriteBytes(existing, kOld);
+    std::filesystem::permissions(existing, std::filesystem::perms(0666));
+    std::filesystem::permissions(scratch.path(), std::filesystem::perms(0555));
+
+    EXPECT_EQ(RunUnprivileged([&] { return Replace(file, kNew); }), 1);
+    EXPECT_EQ(RunUnprivileged([&] { return Replace(existing, kNew); }), 1);
+
+    std::filesystem::permissions(scratch.path(), std::filesystem::perms(0777));
+    EXPECT_EQ(ReadBytes(existing), kOld);
+    EXPECT_EQ(scratch.Names(), std::set<std::string>{"existing.ini"});
+}
+
+TEST_F(ProfileFileStore, ReadOnlyFileIsNotReplaced)
+{
+    WriteBytes(file, kOld);
+    std::filesystem::permissions(file, std::filesystem::perms(0444));
+    EXPECT_EQ(RunUnprivileged([&] { return Replace(file, kNew); }), 1);
+    EXPECT_EQ(ReadBytes(file), kOld);
+    EXPECT_EQ(ModeOf(file), 0444u);
+    EXPECT_EQ(scratch.Names(), std::set<std::string>{"calc.ini"});
+}
+
+// A file that may be written but not read cannot be replaced without losing what it holds.
+TEST_F(ProfileFileStore, WriteOnlyFileIsNotReplaced)
+{
+    WriteBytes(file, kOld);
+    std::filesystem::permissions(file, std::filesystem::perms(0222));
+    EXPECT_EQ(RunUnprivileged([&] { return Replace(file, kNew); }), 1);
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    EXPECT_EQ(ReadBytes(file), kOld);
+}
+
+// Several programs replacing the file at once while another reads it: every read and the final
+// file hold one complete version.
+TEST_F(ProfileFileStore, ConcurrentWritersNeverMixTheirContent)
+{
+    constexpr int kWriters = 4;
+    constexpr int kRounds = 150;
+    std::vector<std::string> versions;
+    for (int w = 0; w < kWriters; ++w) {
+        // Versions of different lengths, so that a mixture could not pass for one of them.
+        const std::string body(4096u * static_cast<std::size_t>(w + 1), static_cast<char>('a' + w));
+        versions.push_back("[Setting]\nbChinese=" + std::to_string(w) + "\n" + body + "\n");
+    }
+    WriteBytes(file, versions[0]);
+    const std::set<std::string> valid(versions.begin(), versions.end());
+
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t child = fork();
+        if (child == 0) {
+            bool ok = true;
+            for (int round = 0; round < kRounds; ++round) {
+                ok = Replace(file, versions[static_cast<std::size_t>(w)]) && ok;
+            }
+            _exit(ok ? 0 : 1);
+        }
+        writers.push_back(child);
+    }
+    int badReads = 0;
+    for (int read = 0; read < 500; ++read) {
+        const auto bytes = ReadBytes(file);
+        badReads += (bytes && valid.count(*bytes) == 1) ? 0 : 1;
+    }
+    for (const pid_t child : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(badReads, 0);
+    EXPECT_EQ(valid.count(ReadBytes(file).value_or("")), 1u);
+    EXPECT_EQ(scratch.Names(), std::set<std::string>{"calc.ini"});
+}
+
+TEST_F(ProfileFileStore, ReadProfileFileGivesTheWholeFileOrNothing)
+{
+    std::string content = "<unchanged>";
+    EXPECT_FALSE(ReadProfileFile(file, content));
+    std::filesystem::create_directory(scratch / "folder.ini");
+    EXPECT_FALSE(ReadProfileFile(scratch / "folder.ini", content));
+    EXPECT_EQ(content, "<unchanged>");
+
+    const std::string bytes = std::string("\0\r\n\xff", 4) + std::string(200000, 'x');
+    WriteBytes(file, bytes);
+    ASSERT_TRUE(ReadProfileFile(file, content));
+    EXPECT_TRUE(content == bytes);
+}
+
+} // namespace
