@@ -16,6 +16,9 @@ constexpr int kMaxSymbolicLinks = 40;
 constexpr int kTemporaryNameAttempts = 100;
 constexpr mode_t kNewFileMode = 0666; // less the umask, as for any file the user creates
 constexpr std::size_t kReadChunk = 64 * 1024;
+// Bytes of the target's name kept in the temporary name: with the dots and the suffix the
+// temporary name stays within the 255 bytes a Linux file name may have.
+constexpr std::size_t kTemporaryNameKept = 200;
 
 std::function<bool(ProfileFileStep, const std::string&)>& StepHook()
 {
@@ -198,7 +201,8 @@ std::string RandomSuffix()
 FileDescriptor CreateTemporary(const std::string& target, std::string& temporaryPath)
 {
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        temporaryPath = FolderOf(target) + "." + NameOf(target) + "." + RandomSuffix() + ".tmp";
+        temporaryPath =
+            FolderOf(target) + "." + NameOf(target).substr(0, kTemporaryNameKept) + "." + RandomSuffix() + ".tmp";
         FileDescriptor fd(open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                                kNewFileMode));
         if (fd.valid() || errno != EEXIST) {

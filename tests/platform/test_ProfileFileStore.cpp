@@ -155,6 +155,15 @@ TEST_F(ProfileFileStore, WritesThroughSymbolicLinks)
               (std::set<std::string>{"real", "absolute.ini", "relative.ini", "chained.ini", "dangling.ini"}));
 }
 
+TEST_F(ProfileFileStore, LongestFileNameCanBeReplaced)
+{
+    const std::string longest = scratch / std::string(255, 'n');
+    WriteBytes(longest, kOld);
+    ASSERT_TRUE(Replace(longest, kNew));
+    EXPECT_EQ(ReadBytes(longest), kNew);
+    EXPECT_EQ(scratch.Names().size(), 1u);
+}
+
 TEST_F(ProfileFileStore, LinkLoopIsRefused)
 {
     std::filesystem::create_symlink("b.ini", scratch / "a.ini");
