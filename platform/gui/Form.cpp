@@ -115,6 +115,7 @@ void TForm::setVisible(bool visible)
         if (OnShow)
             RunGuarded(this, [this] { OnShow(this); });
         if (FPosition != TPosition::poDesigned) {
+            winId(); // a native window first, so platforms that know the frame size report it
             CentreOnDesktop();
             FPosition = TPosition::poDesigned;
             FCentrePending = true;

@@ -1,0 +1,29 @@
+#pragma once
+// Small windows for the platform tests: one built from a stored layout (TestForm.ui), one whose
+// layout is absent, and one that records the order in which windows are destroyed.
+
+#include "platform/gui/Form.h"
+#include "ui_TestForm.h"
+
+#include <string>
+#include <vector>
+
+class TTestForm : public Ui::TTestForm, public TForm {
+public:
+    explicit TTestForm(TComponent* Owner) : TForm(Owner, "TTestForm", StoredLayout<Ui::TTestForm>(*this)) {}
+};
+
+class TNoLayoutForm : public TForm {
+public:
+    explicit TNoLayoutForm(TComponent* Owner) : TForm(Owner, "TNoLayoutForm", nullptr) {}
+};
+
+// Appends its name to `Log` when destroyed.
+inline std::vector<std::string> DestructionLog;
+
+template <int N>
+class TLoggedForm : public TTestForm {
+public:
+    using TTestForm::TTestForm;
+    ~TLoggedForm() override { DestructionLog.push_back("form" + std::to_string(N)); }
+};

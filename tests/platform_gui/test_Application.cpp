@@ -1,0 +1,281 @@
+// The application object: error display and its full-stop rule, where handler failures go, the
+// real message box, window creation and destruction order, the locale's decimal separator and the
+// termination signals.
+
+#include "platform/gui/Application.h"
+#include "platform/gui/DecimalSeparator.h"
+#include "platform/gui/EventGuard.h"
+#include "platform/gui/TerminationSignals.h"
+#include "tests/platform_gui/GuiTestSupport.h"
+#include "tests/platform_gui/TestForms.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <csignal>
+#include <stdexcept>
+
+class TestApplication : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fullStopRule_data();
+    void fullStopRule();
+    void errorDisplayUsesTitleAndStopIcon();
+    void realMessageBox_data();
+    void realMessageBox();
+    void messageBoxBlocksOtherWindowsAndRestoresFocus();
+    void handlerFailures_data();
+    void handlerFailures();
+    void createFormWithoutLayoutFails();
+    void firstFormIsMainForm();
+    void formsDestroyedNewestFirst();
+    void decimalSeparator_data();
+    void decimalSeparator();
+    void localeChangeReportsSeparatorAgain();
+    void terminationSignalsEndTheLoop_data();
+    void terminationSignalsEndTheLoop();
+};
+
+void TestApplication::fullStopRule_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Floating point division by zero" << "Floating point division by zero.";
+    QTest::newRow("conversion quote") << "'abc' is not a valid floating point value"
+                                      << "'abc' is not a valid floating point value.";
+    QTest::newRow("digit") << "Error 42" << "Error 42.";
+    QTest::newRow("slash") << "/tmp/" << "/tmp/.";
+    QTest::newRow("colon") << "Path:" << "Path:.";
+    QTest::newRow("question") << "Why?" << "Why?.";
+    QTest::newRow("chinese") << "不能打开帮助文件" << "不能打开帮助文件.";
+    QTest::newRow("full-width exclamation") << "大于！" << "大于！.";
+    QTest::newRow("full stop") << "Done." << "Done.";
+    QTest::newRow("exclamation") << "Stop!" << "Stop!";
+    QTest::newRow("comma") << "a," << "a,";
+    QTest::newRow("hyphen") << "a-" << "a-";
+    QTest::newRow("parenthesis") << "(a)" << "(a)";
+    QTest::newRow("quote") << "'a'" << "'a'";
+    QTest::newRow("blank") << "a " << "a ";
+    QTest::newRow("line break") << "a\r\n" << "a\r\n";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestApplication::fullStopRule()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(QString::fromStdString(WithErrorFullStop(message.toStdString())), shown);
+}
+
+void TestApplication::errorDisplayUsesTitleAndStopIcon()
+{
+    TMessageBoxRecorder recorder;
+    Application->ShowException(EZeroDivide());
+    QCOMPARE(recorder.Boxes.size(), 1u);
+    QCOMPARE(recorder.Boxes[0].Text, std::string("Floating point division by zero."));
+    QCOMPARE(recorder.Boxes[0].Caption, std::string("Brimsol 2024"));
+    QCOMPARE(recorder.Boxes[0].Flags, MB_ICONSTOP);
+}
+
+void TestApplication::realMessageBox_data()
+{
+    QTest::addColumn<unsigned>("flags");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("stop") << MB_ICONSTOP << int(QMessageBox::Critical);
+    QTest::newRow("warning") << MB_ICONWARNING << int(QMessageBox::Warning);
+}
+
+void TestApplication::realMessageBox()
+{
+    QFETCH(unsigned, flags);
+    QFETCH(int, icon);
+    TMessageBoxCatcher catcher;
+    const int result = Application->MessageBox("第一行\r\nsecond line", "系统提示System Hint", flags);
+    QVERIFY(catcher.Box.Caught);
+    QCOMPARE(result, IDOK);
+    QCOMPARE(catcher.Box.Text, QString("第一行\nsecond line"));
+    QCOMPARE(catcher.Box.Title, QString("系统提示System Hint"));
+    QCOMPARE(int(catcher.Box.Icon), icon);
+    QCOMPARE(catcher.Box.ButtonCount, 1);
+    QVERIFY(catcher.Box.OkButton);
+    QCOMPARE(catcher.Box.Modality, Qt::ApplicationModal);
+}
+
+void TestApplication::messageBoxBlocksOtherWindowsAndRestoresFocus()
+{
+    TTestForm form(Application);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.EditA->setFocus();
+    form.EditA->setText("12");
+
+    bool typedWhileShown = false;
+    TMessageBoxCatcher catcher([&] {
+        // Keys sent to the main window's field while the box is up do not arrive.
+        QTest::keyClick(form.windowHandle(), Qt::Key_3);
+        typedWhileShown = form.EditA->text() != "12";
+        QVERIFY(QApplication::activeModalWidget() != &form);
+    });
+    Application->MessageBox("text", "caption", MB_ICONSTOP);
+    QVERIFY(catcher.Box.Caught);
+    QVERIFY(!typedWhileShown);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.EditA));
+}
+
+void TestApplication::handlerFailures_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("EAbort is silent") << 0 << 0 << "" << "";
+    QTest::newRow("Exception goes to the error display")
+        << 1 << 1 << "'abc' is not a valid floating point value." << "Brimsol 2024";
+    QTest::newRow("empty Exception gives an empty box") << 2 << 1 << "" << "Brimsol 2024";
+    QTest::newRow("other object gets the generic report") << 3 << 1 << "" << "Application Error";
+}
+
+void TestApplication::handlerFailures()
+{
+    QFETCH(int, kind);
+    QFETCH(int, boxes);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+
+    QPushButton button;
+    int after = 0;
+    Bind(&button, &QPushButton::clicked, [&](QObject*) {
+        switch (kind) {
+        case 0:
+            throw EAbort();
+        case 1:
+            throw EConvertError("'abc' is not a valid floating point value");
+        case 2:
+            throw Exception("");
+        default:
+            throw std::runtime_error("outside the family");
+        }
+        ++after; // never reached: the handler stops where it failed
+    });
+    TMessageBoxRecorder recorder;
+    button.click();
+    button.click(); // the program goes on: the next event is handled as usual
+    QCOMPARE(after, 0);
+    QCOMPARE(int(recorder.Boxes.size()), boxes * 2);
+    if (boxes == 0)
+        return;
+    QCOMPARE(QString::fromStdString(recorder.Boxes[0].Caption), caption);
+    QCOMPARE(recorder.Boxes[0].Flags, MB_ICONSTOP);
+    if (kind == 3) {
+        QVERIFY(QString::fromStdString(recorder.Boxes[0].Text).startsWith("Exception std::runtime_error in module "));
+        QVERIFY(QString::fromStdString(recorder.Boxes[0].Text).contains("outside the family."));
+    } else {
+        QCOMPARE(QString::fromStdString(recorder.Boxes[0].Text), text);
+    }
+}
+
+void TestApplication::createFormWithoutLayoutFails()
+{
+    TNoLayoutForm* form = reinterpret_cast<TNoLayoutForm*>(this); // any non-null value
+    try {
+        Application->CreateForm(form);
+        QFAIL("no failure");
+    } catch (const EResNotFound& e) {
+        QCOMPARE(e.Message, std::string("Resource TNoLayoutForm not found"));
+        QCOMPARE(WithErrorFullStop(e.Message), std::string("Resource TNoLayoutForm not found."));
+    }
+    QVERIFY(form == nullptr);
+    QVERIFY(Application->MainForm() == nullptr);
+}
+
+void TestApplication::firstFormIsMainForm()
+{
+    TTestForm* first = nullptr;
+    TTestForm* second = nullptr;
+    Application->CreateForm(first);
+    Application->CreateForm(second);
+    QVERIFY(first && second);
+    QCOMPARE(Application->MainForm(), static_cast<TForm*>(first));
+    QVERIFY(!first->isVisible());
+    Application->DestroyForms();
+    QVERIFY(Application->MainForm() == nullptr);
+}
+
+void TestApplication::formsDestroyedNewestFirst()
+{
+    DestructionLog.clear();
+    TLoggedForm<1>* a = nullptr;
+    TLoggedForm<2>* b = nullptr;
+    TLoggedForm<3>* c = nullptr;
+    Application->CreateForm(a);
+    Application->CreateForm(b);
+    Application->CreateForm(c);
+    Application->DestroyForms();
+    Application->DestroyForms(); // a second call finds nothing left
+    QCOMPARE(DestructionLog, (std::vector<std::string>{"form3", "form2", "form1"}));
+}
+
+void TestApplication::decimalSeparator_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<char>("separator");
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << '.';
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << ',';
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << ',';
+    QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China) << '.';
+    QTest::newRow("Arabic, not one byte") << QLocale(QLocale::Arabic, QLocale::Egypt) << '.';
+}
+
+void TestApplication::decimalSeparator()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(char, separator);
+    QCOMPARE(DecimalSeparatorOf(locale), separator);
+}
+
+void TestApplication::localeChangeReportsSeparatorAgain()
+{
+    int reports = 0;
+    char last = 0;
+    Application->SetDecimalSeparatorHandler([&](char c) {
+        ++reports;
+        last = c;
+    });
+    QCOMPARE(reports, 1); // at once, as at start-up
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    QCOMPARE(reports, 2);
+    QCOMPARE(last, DecimalSeparatorOf(QLocale::system()));
+    Application->SetDecimalSeparatorHandler(nullptr);
+}
+
+void TestApplication::terminationSignalsEndTheLoop_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void TestApplication::terminationSignalsEndTheLoop()
+{
+    QFETCH(int, signal);
+    // The test framework installs handlers of its own after the application object's; a fresh
+    // watcher takes the signals back for this row.
+    int requests = 0;
+    TTerminationSignals watcher([&] {
+        ++requests;
+        QCoreApplication::exit(0);
+    });
+    QTimer::singleShot(0, [signal] { std::raise(signal); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); }); // guard against a hang
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(requests, 1);
+}
+
+BRIMSOL_QTEST_MAIN(TestApplication)
+#include "test_Application.moc"

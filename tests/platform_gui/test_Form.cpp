@@ -1,0 +1,205 @@
+// The form base and its controls: layout reading, fixed frame, OnShow before visibility, centring
+// once, modal showing with its result, Close, the labelled edit's label, menu check marks, and
+// the status bar's panels.
+
+#include "platform/gui/Controls.h"
+#include "platform/gui/Form.h"
+#include "platform/gui/LabeledEdit.h"
+#include "platform/gui/StatusBar.h"
+#include "tests/platform_gui/GuiTestSupport.h"
+#include "tests/platform_gui/TestForms.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+class TestForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layoutGivesFixedClientSizeAndFrame();
+    void onShowRunsBeforeVisible();
+    void onShowFailureIsShownAndShowingGoesOn();
+    void centredOnceThenDesigned();
+    void showModalEndsWithButtonResult();
+    void showModalEndsWithCloseAsCancel_data();
+    void showModalEndsWithCloseAsCancel();
+    void labelSitsAboveItsEdit_data();
+    void labelSitsAboveItsEdit();
+    void labelIsBuddyAndNamesTheEdit();
+    void menuItemKeepsItsMark();
+    void statusPanelsSplitTheBar();
+};
+
+void TestForm::layoutGivesFixedClientSizeAndFrame()
+{
+    TTestForm form(Application);
+    const int menuHeight = form.menuWidget()->sizeHint().height();
+    QCOMPARE(form.size(), QSize(300, 200 + menuHeight));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(form.EditA->objectName(), QString("EditA"));
+    QCOMPARE(form.font().pixelSize(), 15);
+    QCOMPARE(form.font().families().first(), QString("宋体"));
+    QVERIFY(form.font().families().contains("AR PL UMing CN"));
+}
+
+void TestForm::onShowRunsBeforeVisible()
+{
+    TTestForm form(Application);
+    bool visibleDuringOnShow = true;
+    int shows = 0;
+    form.OnShow = [&](QObject* sender) {
+        QCOMPARE(sender, static_cast<QObject*>(&form));
+        visibleDuringOnShow = form.isVisible();
+        ++shows;
+    };
+    form.show();
+    QCOMPARE(shows, 1);
+    QVERIFY(!visibleDuringOnShow);
+    form.show(); // already visible: no second run
+    QCOMPARE(shows, 1);
+}
+
+void TestForm::onShowFailureIsShownAndShowingGoesOn()
+{
+    TTestForm form(Application);
+    form.OnShow = [](QObject*) { throw EConvertError("'x' is not a valid floating point value"); };
+    TMessageBoxRecorder recorder;
+    form.show();
+    QVERIFY(form.isVisible());
+    QCOMPARE(recorder.Boxes.size(), 1u);
+    QCOMPARE(recorder.Boxes[0].Text, std::string("'x' is not a valid floating point value."));
+}
+
+void TestForm::centredOnceThenDesigned()
+{
+    TTestForm form(Application);
+    QCOMPARE(form.Position(), TPosition::poDesktopCenter);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const QRect outer = form.frameGeometry();
+    QCOMPARE(outer.left(), (desktop.width() - outer.width()) / 2);
+    QCOMPARE(outer.top(), (desktop.height() - outer.height()) / 2);
+    QCOMPARE(form.Position(), TPosition::poDesigned);
+
+    form.hide();
+    form.move(10, 20);
+    form.show();
+    QCOMPARE(form.frameGeometry().topLeft(), QPoint(10, 20));
+}
+
+void TestForm::showModalEndsWithButtonResult()
+{
+    TTestForm form(Application);
+    form.SetPosition(TPosition::poDesigned);
+    QTimer::singleShot(0, [&] {
+        QVERIFY(form.isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(&form));
+        QTest::mouseClick(form.BtnOk, Qt::LeftButton);
+    });
+    QCOMPARE(form.ShowModal(), mrOk);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.ModalResult(), mrOk);
+}
+
+void TestForm::showModalEndsWithCloseAsCancel_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Close()") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestForm::showModalEndsWithCloseAsCancel()
+{
+    QFETCH(bool, closeBox);
+    TTestForm form(Application);
+    for (int showing = 0; showing < 2; ++showing) { // the same window shows again
+        QTimer::singleShot(0, [&] {
+            if (closeBox)
+                form.close();
+            else
+                form.Close();
+        });
+        QCOMPARE(form.ShowModal(), mrCancel);
+        QVERIFY(!form.isVisible());
+    }
+}
+
+void TestForm::labelSitsAboveItsEdit_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("short") << "Short";
+    QTest::newRow("long chinese") << "池子的最大容量Vmax and some more";
+    QTest::newRow("empty") << "";
+}
+
+void TestForm::labelSitsAboveItsEdit()
+{
+    QFETCH(QString, caption);
+    TTestForm form(Application);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TBoundLabel* label = form.EditA->EditLabel();
+    QCOMPARE(label->parentWidget(), form.EditA->parentWidget());
+    label->SetCaption(caption);
+    const QFontMetrics metrics(form.font());
+    QCOMPARE(label->width(), metrics.horizontalAdvance(caption));
+    QCOMPARE(label->x(), form.EditA->x());
+    QCOMPARE(label->geometry().bottom() + 1 + TLabeledEdit::kLabelSpacing, form.EditA->y());
+
+    form.EditA->move(40, 120); // the label follows its edit
+    QCOMPARE(label->pos(), QPoint(40, 120 - label->height() - TLabeledEdit::kLabelSpacing));
+}
+
+void TestForm::labelIsBuddyAndNamesTheEdit()
+{
+    TTestForm form(Application);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.EditA->EditLabel()->buddy(), static_cast<QWidget*>(form.EditA));
+    form.EditA->EditLabel()->SetCaption("In Water Vin");
+    QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(form.EditA);
+    QVERIFY(edit);
+    QCOMPARE(edit->text(QAccessible::Name), QString("In Water Vin"));
+    form.EditA->EditLabel()->SetCaption("入水速度Vin");
+    QCOMPARE(edit->text(QAccessible::Name), QString("入水速度Vin"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.BtnOk)->text(QAccessible::Name), QString("OK"));
+}
+
+void TestForm::menuItemKeepsItsMark()
+{
+    TTestForm form(Application);
+    int clicks = 0;
+    BindMenuItem(form.MnuItem, [&](QObject*) { ++clicks; });
+    QVERIFY(!form.MnuItem->isChecked());
+    form.MnuItem->trigger();
+    QVERIFY(!form.MnuItem->isChecked()); // no mark before one is given
+    SetChecked(form.MnuItem, true);
+    form.MnuItem->trigger();
+    QVERIFY(form.MnuItem->isChecked()); // a click does not clear it either
+    SetChecked(form.MnuItem, false);
+    form.MnuItem->trigger();
+    QVERIFY(!form.MnuItem->isChecked());
+    QCOMPARE(clicks, 3);
+}
+
+void TestForm::statusPanelsSplitTheBar()
+{
+    TTestForm form(Application);
+    form.StatusBar1->AddPanel(50, "就绪");
+    form.StatusBar1->AddPanel(50, "notice");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.StatusBar1->Panel(0)->geometry(), QRect(0, 0, 50, form.StatusBar1->height()));
+    QCOMPARE(form.StatusBar1->Panel(1)->x(), 50);
+    QCOMPARE(form.StatusBar1->Panel(1)->geometry().right() + 1, form.StatusBar1->width());
+    QCOMPARE(form.StatusBar1->font().family(), QGuiApplication::font().family());
+    QCOMPARE(form.StatusBar1->font().pointSizeF(), QGuiApplication::font().pointSizeF());
+}
+
+BRIMSOL_QTEST_MAIN(TestForm)
+#include "test_Form.moc"
