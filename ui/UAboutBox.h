@@ -1,6 +1,9 @@
 #pragma once
-// The About box: the program's icon, name, version and rights notice, shown modally from
-// Help > About. All of its behaviour comes from its stored layout and TForm.
+// The About box: the program's icon, its name and version and its rights notice in Chinese and
+// in English, shown modally from Help > About. Its behaviour comes from its stored layout and
+// TForm: the OK button holds the focus and is the default button, so Enter (or a click) ends the
+// showing with ModalResult 1; the close box ends it with 2; Esc does nothing. Centred on the
+// screen at the first showing only, it reappears wherever the user last left it.
 
 #include "platform/gui/Form.h"
 #include "ui_UAboutBox.h"

@@ -1,6 +1,9 @@
 #pragma once
-// The site-code window: a 2-D code picture that leads a phone to the program's web page, shown
-// modally from Help > Phone.
+// The site-code window: the QR code of the program's web page (ui/SiteCode.h), for a phone's
+// camera, shown modally from Help > Phone. The close button holds the focus, so Enter, Space or a
+// click run BtnCloseClick, which ends the showing with ModalResult 2, as the close box does; Esc
+// does nothing. Centred on the desktop at the first showing only, it reappears wherever the user
+// last left it.
 
 #include "platform/gui/Form.h"
 #include "ui_UVisitePhone.h"
@@ -8,6 +11,9 @@
 class TFrmVisitePhone : public Ui::TFrmVisitePhone, public TForm {
 public:
     explicit TFrmVisitePhone(TComponent* Owner);
+
+    // Closes the window; shown modally, that ends the showing with ModalResult 2.
+    void BtnCloseClick(QObject* Sender);
 };
 
 extern TFrmVisitePhone* FrmVisitePhone;
