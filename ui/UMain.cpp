@@ -9,8 +9,6 @@
 #include "ui/UVisitePhone.h"
 #include "ui/WebAddress.h"
 
-#include <QGuiApplication>
-
 TFrmMain* FrmMain = nullptr;
 
 namespace {
@@ -49,8 +47,6 @@ TFrmMain::~TFrmMain()
 
 void TFrmMain::BindEvents()
 {
-    // The menu bar uses the desktop's menu font, as the status bar uses its own.
-    MainMnu->setFont(QGuiApplication::font());
     for (QAction* item : MnuHelp->actions())
         if (item->isSeparator()) {
             N1 = item;

@@ -65,9 +65,11 @@ void TForm::ApplyStoredFont()
     const int pixelSize = property(kFontPixelSize).toInt();
     if (pixelSize > 0)
         setFont(WindowFont(pixelSize));
-    // The status bar keeps the system font, as a status bar does on every desktop.
+    // The menu bar and the status bar keep the desktop's own font, as they do in every program.
     if (QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
         bar->setFont(QGuiApplication::font());
+    if (QWidget* menu = menuWidget())
+        menu->setFont(QGuiApplication::font());
 }
 
 void TForm::ScaleToTextHeight()

@@ -35,8 +35,10 @@ private slots:
 void TestForm::layoutGivesFixedClientSizeAndFrame()
 {
     TTestForm form(Application);
-    const int menuHeight = form.menuWidget()->sizeHint().height();
-    QCOMPARE(form.size(), QSize(300, 200 + menuHeight));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.width(), 300);
+    QCOMPARE(form.height() - form.menuWidget()->height(), 200);
     QCOMPARE(form.minimumSize(), form.maximumSize());
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);

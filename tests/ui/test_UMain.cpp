@@ -1,0 +1,511 @@
+// The main window driven through its real widgets: captions at start-up for each stored flag,
+// the six commands and their messages, tab order, layout geometry, the Set menu's marks, the
+// help and web commands, the modal windows, the settings file written at destruction, and Exit.
+
+#include "platform/Paths.h"
+#include "platform/gui/ShellOpen.h"
+#include "tests/platform_gui/GuiTestSupport.h"
+#include "ui/UAboutBox.h"
+#include "ui/UMain.h"
+#include "ui/UVisitePhone.h"
+#include "ui/WebAddress.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QStringList kSample{"10", "20", "2", "4", "0"};
+
+// The eleven captions in the order of the caption tables.
+QStringList Captions(const TFrmMain& w)
+{
+    return {w.EditV0->labelCaption(),  w.EditVin->labelCaption(),  w.EditVout->labelCaption(),
+            w.EditVmax->labelCaption(), w.EditT->labelCaption(),   w.BtnComputeFullTime->text(),
+            w.BtnComputeV0->text(),    w.BtnComputeVin->text(),    w.BtnComputeVout->text(),
+            w.BtnComputeVMax->text(),  w.BtnSample->text()};
+}
+
+QStringList CaptionsOf(const TCaptionSet& set)
+{
+    QStringList list;
+    for (const char* text : {set.LabelV0, set.LabelVin, set.LabelVout, set.LabelVmax, set.LabelT,
+                             set.ComputeFullTime, set.ComputeV0, set.ComputeVin, set.ComputeVout,
+                             set.ComputeVMax, set.Sample})
+        list << QString::fromUtf8(text);
+    return list;
+}
+
+std::array<TLabeledEdit*, 5> Edits(const TFrmMain& w)
+{
+    return {w.EditV0, w.EditVmax, w.EditVout, w.EditVin, w.EditT};
+}
+
+QStringList Fields(const TFrmMain& w)
+{
+    QStringList texts;
+    for (TLabeledEdit* edit : Edits(w))
+        texts << edit->text();
+    return texts;
+}
+
+// Types the five texts as a user would: select all, then the keys.
+void TypeFields(const TFrmMain& w, const QStringList& texts)
+{
+    const auto edits = Edits(w);
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        edits[i]->setFocus();
+        edits[i]->selectAll();
+        QTest::keyClick(edits[i], Qt::Key_Delete);
+        QTest::keyClicks(edits[i], texts[static_cast<int>(i)]);
+    }
+}
+
+TBitBtn* ButtonNamed(const TFrmMain& w, const QString& name)
+{
+    return w.findChild<TBitBtn*>(name);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startupCaptions_data();
+    void startupCaptions();
+    void storedCaptionsNeverVisible();
+    void commands_data();
+    void commands();
+    void sampleWorksWhateverTheFieldsHold();
+    void errorDisplayShowsRealBox();
+    void tabOrder();
+    void layoutGeometry();
+    void labelsStayAboveFieldsAfterSwitch();
+    void languageMenuAndMarks();
+    void settingsFileWrittenWhenWindowGoes();
+    void helpFileMissing_data();
+    void helpFileMissing();
+    void helpFileOpened();
+    void webAddressOpened();
+    void phoneAndAboutShowModally();
+    void exitEndsTheApplication();
+
+private:
+    std::unique_ptr<TFrmMain> Open(std::optional<int> storedFlag = std::nullopt);
+    QString IniPath() const { return FDir->filePath("brimsol.ini"); }
+    QString ReadIni() const;
+
+    std::unique_ptr<QTemporaryDir> FDir;
+};
+
+void TestMainWindow::init()
+{
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+    OverrideExeNameForTests(FDir->filePath("brimsol").toStdString());
+}
+
+void TestMainWindow::cleanup()
+{
+    OverrideExeNameForTests("");
+    FDir.reset();
+}
+
+std::unique_ptr<TFrmMain> TestMainWindow::Open(std::optional<int> storedFlag)
+{
+    if (storedFlag) {
+        QFile ini(IniPath());
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write(QByteArray("[Setting]\r\nbChinese=") + QByteArray::number(*storedFlag) + "\r\n");
+    }
+    auto window = std::make_unique<TFrmMain>(Application);
+    window->show();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        qWarning("main window did not become active");
+    return window;
+}
+
+QString TestMainWindow::ReadIni() const
+{
+    QFile ini(IniPath());
+    return ini.open(QIODevice::ReadOnly) ? QString::fromUtf8(ini.readAll()) : QString();
+}
+
+void TestMainWindow::startupCaptions_data()
+{
+    QTest::addColumn<int>("flag"); // -1: no settings file
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("first run, no settings file") << -1 << CaptionsOf(kChineseCaptions);
+    QTest::newRow("flag 1") << 1 << CaptionsOf(kChineseCaptions);
+    QTest::newRow("flag 0") << 0 << CaptionsOf(kEnglishCaptions);
+}
+
+void TestMainWindow::startupCaptions()
+{
+    QFETCH(int, flag);
+    QFETCH(QStringList, captions);
+    auto w = Open(flag < 0 ? std::nullopt : std::optional<int>(flag));
+
+    QCOMPARE(Captions(*w), captions);
+    QCOMPARE(Fields(*w), kSample);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->EditV0));
+    // Texts that follow no flag.
+    QCOMPARE(w->windowTitle(), QString("Brimsol 2024"));
+    QCOMPARE(w->GroupBox1->title(), QString("计算区Compute Area"));
+    QCOMPARE(w->MnuFile->title(), QString("文件&File"));
+    QCOMPARE(w->MnuExit->text(), QString("退出本软件&Exit"));
+    QCOMPARE(w->MnuSet->title(), QString("设置&Set"));
+    QCOMPARE(w->MnuHelp->title(), QString("帮助&Help"));
+    QCOMPARE(w->MnuHelp->actions().size(), 5);
+    QVERIFY(w->MnuHelp->actions().at(3) == w->N1 && w->N1->isSeparator());
+    QCOMPARE(w->StatusBar1->PanelCount(), 2);
+    QCOMPARE(w->StatusBar1->Panel(0)->text(), QString("就绪"));
+    QCOMPARE(w->StatusBar1->Panel(1)->text(),
+             QString("版权所有 © 2024 Brimsol 开发者 Copyright © 2024 The Brimsol developers"));
+    QVERIFY(!w->MnuChinese->isChecked() && !w->MnuEnglish->isChecked());
+}
+
+void TestMainWindow::storedCaptionsNeverVisible()
+{
+    auto w = std::make_unique<TFrmMain>(Application);
+    // Until the first showing the layout's own texts are in place...
+    QCOMPARE(w->EditV0->labelCaption(), QString("初始的容量V0"));
+    QCOMPARE(w->EditT->labelCaption(), QString("装满时间t"));
+    QCOMPARE(w->BtnComputeFullTime->text(), QString("计算装满时间t"));
+    QCOMPARE(w->BtnComputeVMax->text(), QString("计算池子的最大容量Vmax"));
+    QCOMPARE(Fields(*w), kSample);
+
+    // ...and when the window becomes visible they have been replaced.
+    QStringList atShow;
+    struct TShowSpy : QObject {
+        std::function<void()> onShow;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show)
+                onShow();
+            return false;
+        }
+    } spy;
+    spy.onShow = [&] { atShow = Captions(*w); };
+    w->installEventFilter(&spy);
+    w->show();
+    QCOMPARE(atShow, CaptionsOf(kChineseCaptions));
+    w->removeEventFilter(&spy);
+}
+
+void TestMainWindow::commands_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("message"); // empty: no message box
+    QTest::addColumn<QString>("caption");
+
+    const QString check = QString::fromUtf8(kCheckMessage);
+    const QString checkCaption = QString::fromUtf8(kCheckCaption);
+    const QString title = "Brimsol 2024";
+    const QStringList sampleT5{"10", "20", "2", "4", "5"};
+
+    QTest::newRow("T from sample") << kSample << "BtnComputeFullTime" << sampleT5 << "" << "";
+    QTest::newRow("V0 from sample with T 5") << sampleT5 << "BtnComputeV0" << sampleT5 << "" << "";
+    QTest::newRow("Vmax from sample with T 5") << sampleT5 << "BtnComputeVMax" << sampleT5 << "" << "";
+    QTest::newRow("Vout from sample with T 5") << sampleT5 << "BtnComputeVout" << sampleT5 << "" << "";
+    QTest::newRow("Vin from sample with T 5") << sampleT5 << "BtnComputeVin" << sampleT5 << "" << "";
+    QTest::newRow("negative T") << QStringList{"20", "10", "2", "4", "0"} << "BtnComputeFullTime"
+                                << QStringList{"20", "10", "2", "4", "-5"} << "" << "";
+    QTest::newRow("a third") << QStringList{"0", "1", "0", "3", "0"} << "BtnComputeFullTime"
+                             << QStringList{"0", "1", "0", "3", "0.333333333333333"} << "" << "";
+    QTest::newRow("texts rewritten in standard form")
+        << QStringList{" 10 ", "2E1", "2", "4.0", "0"} << "BtnComputeFullTime" << sampleT5 << "" << "";
+    QTest::newRow("tiny value read as zero") << QStringList{"1e-400", "20", "2", "4", "0"} << "BtnComputeFullTime"
+                                             << QStringList{"0", "20", "2", "4", "10"} << "" << "";
+
+    const QStringList equal{"10", "20", "3", "3", "0"};
+    for (const char* button : {"BtnComputeFullTime", "BtnComputeV0", "BtnComputeVMax"})
+        QTest::newRow(qPrintable(QString("equal rates, %1").arg(button)))
+            << equal << button << equal << check << checkCaption;
+    QTest::newRow("equal rates, Vout still computes") << QStringList{"10", "20", "3", "3", "5"} << "BtnComputeVout"
+                                                      << QStringList{"10", "20", "1", "3", "5"} << "" << "";
+
+    QTest::newRow("Vin right after start divides by zero")
+        << kSample << "BtnComputeVin" << kSample << "Floating point division by zero." << title;
+    const QStringList level{"10", "10", "2", "4", "0"};
+    QTest::newRow("Vout with T 0 and V0 = Vmax")
+        << level << "BtnComputeVout" << level << "Invalid floating point operation." << title;
+    const QStringList notANumber{"10", "20", "abc", "4", "0"};
+    QTest::newRow("abc in Vout") << notANumber << "BtnComputeFullTime" << notANumber
+                                 << "'abc' is not a valid floating point value." << title;
+    const QStringList empty{"10", "20", "2", "4", ""};
+    QTest::newRow("empty T") << empty << "BtnComputeV0" << empty << "'' is not a valid floating point value."
+                             << title;
+    const QStringList huge{"1e400", "20", "2", "4", "0"};
+    QTest::newRow("1e400 in V0") << huge << "BtnComputeFullTime" << huge << "Floating point overflow." << title;
+    const QStringList overflow{"0", "1E300", "0", "1E-300", "0"};
+    QTest::newRow("T overflows") << overflow << "BtnComputeFullTime" << overflow << "Floating point overflow."
+                                 << title;
+}
+
+void TestMainWindow::commands()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, button);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, message);
+    QFETCH(QString, caption);
+
+    auto w = Open();
+    TypeFields(*w, typed);
+    QCOMPARE(Fields(*w), typed);
+    TMessageBoxRecorder recorder;
+    TBitBtn* target = ButtonNamed(*w, button);
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton);
+
+    QCOMPARE(Fields(*w), shown);
+    if (message.isEmpty()) {
+        QCOMPARE(recorder.Boxes.size(), 0u);
+        return;
+    }
+    QCOMPARE(recorder.Boxes.size(), 1u);
+    QCOMPARE(QString::fromStdString(recorder.Boxes[0].Text), message);
+    QCOMPARE(QString::fromStdString(recorder.Boxes[0].Caption), caption);
+    QCOMPARE(recorder.Boxes[0].Flags, MB_ICONSTOP);
+    QVERIFY(w->isEnabled()); // the window stays usable
+}
+
+void TestMainWindow::sampleWorksWhateverTheFieldsHold()
+{
+    auto w = Open();
+    TypeFields(*w, {"abc", "", "1e400", "x", "-"});
+    TMessageBoxRecorder recorder;
+    QTest::mouseClick(w->BtnSample, Qt::LeftButton);
+    QCOMPARE(Fields(*w), kSample);
+    QCOMPARE(recorder.Boxes.size(), 0u);
+}
+
+void TestMainWindow::errorDisplayShowsRealBox()
+{
+    auto w = Open();
+    TypeFields(*w, {"10", "20", "abc", "4", "0"});
+    w->EditVout->setFocus();
+    TMessageBoxCatcher catcher;
+    QTest::keyClick(w->BtnComputeFullTime, Qt::Key_Space);
+    QVERIFY(catcher.Box.Caught);
+    QCOMPARE(catcher.Box.Text, QString("'abc' is not a valid floating point value."));
+    QCOMPARE(catcher.Box.Title, QString("Brimsol 2024"));
+    QCOMPARE(catcher.Box.Icon, QMessageBox::Critical);
+    QCOMPARE(catcher.Box.ButtonCount, 1);
+}
+
+void TestMainWindow::tabOrder()
+{
+    auto w = Open();
+    const QList<QWidget*> expected{w->EditVmax,        w->EditVout,     w->EditVin,       w->EditT,
+                                   w->BtnSample,       w->BtnComputeFullTime, w->BtnComputeV0,
+                                   w->BtnComputeVMax,  w->BtnComputeVout, w->BtnComputeVin, w->EditV0};
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->EditV0));
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), next->objectName());
+    }
+}
+
+void TestMainWindow::layoutGeometry()
+{
+    auto w = Open();
+    struct TRow {
+        QWidget* control;
+        QRect rect;
+    };
+    const TRow rows[] = {
+        {w->GroupBox1, {8, 0, 793, 441}},           {w->EditV0, {8, 56, 313, 23}},
+        {w->EditVmax, {8, 104, 313, 23}},           {w->EditVout, {8, 152, 313, 23}},
+        {w->EditVin, {8, 200, 313, 23}},            {w->EditT, {8, 248, 313, 23}},
+        {w->BtnSample, {8, 296, 313, 25}},          {w->BtnComputeFullTime, {328, 248, 457, 25}},
+        {w->BtnComputeV0, {328, 56, 457, 25}},      {w->BtnComputeVMax, {328, 104, 457, 25}},
+        {w->BtnComputeVout, {328, 152, 457, 25}},   {w->BtnComputeVin, {328, 200, 457, 25}},
+    };
+    for (const TRow& row : rows)
+        QCOMPARE(row.control->geometry(), row.rect);
+
+    // Client area 805 x 465 below the menu bar; the status bar takes its bottom 19 pixels.
+    QCOMPARE(w->centralWidget()->width(), 805);
+    QCOMPARE(w->centralWidget()->height() + w->StatusBar1->height(), 465);
+    QCOMPARE(w->StatusBar1->geometry(), QRect(0, w->height() - 19, 805, 19));
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+    QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(w->font().pixelSize(), 15);
+    QCOMPARE(w->EditV0->font().pixelSize(), 15);
+    for (QWidget* control : {static_cast<QWidget*>(w->EditV0), static_cast<QWidget*>(w->BtnSample)})
+        QVERIFY(!control->objectName().isEmpty());
+}
+
+void TestMainWindow::labelsStayAboveFieldsAfterSwitch()
+{
+    auto w = Open(0);
+    for (int round = 0; round < 2; ++round) {
+        for (TLabeledEdit* edit : Edits(*w)) {
+            TBoundLabel* label = edit->EditLabel();
+            QCOMPARE(label->buddy(), static_cast<QWidget*>(edit));
+            QCOMPARE(label->x(), edit->x());
+            QCOMPARE(label->geometry().bottom() + 1 + 3, edit->y());
+            QCOMPARE(label->width(), QFontMetrics(w->font()).horizontalAdvance(label->text()));
+        }
+        w->MnuChinese->trigger();
+    }
+}
+
+void TestMainWindow::languageMenuAndMarks()
+{
+    auto w = Open(1);
+    const QStringList fieldsBefore = Fields(*w);
+
+    // Alt+S opens the Set menu, which sets the marks from the flag; E chooses English.
+    auto openSetMenu = [&] {
+        QTest::keyClick(w.get(), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(w->MnuSet->isVisible());
+    };
+    openSetMenu();
+    QVERIFY(w->MnuChinese->isChecked());
+    QVERIFY(!w->MnuEnglish->isChecked());
+    QTest::keyClick(w->MnuSet, Qt::Key_E);
+    QTRY_VERIFY(!w->MnuSet->isVisible());
+    QCOMPARE(Captions(*w), CaptionsOf(kEnglishCaptions));
+    QVERIFY(w->MnuChinese->isChecked()); // marks follow only when the menu opens again
+
+    openSetMenu();
+    QVERIFY(!w->MnuChinese->isChecked());
+    QVERIFY(w->MnuEnglish->isChecked());
+    QTest::keyClick(w->MnuSet, Qt::Key_C);
+    QTRY_VERIFY(!w->MnuSet->isVisible());
+    // The Chinese set comes back, not the layout's initial texts.
+    QCOMPARE(Captions(*w), CaptionsOf(kChineseCaptions));
+    openSetMenu();
+    QVERIFY(w->MnuChinese->isChecked());
+    QVERIFY(!w->MnuEnglish->isChecked());
+    QTest::keyClick(w->MnuSet, Qt::Key_Escape);
+
+    // Nothing else follows the language.
+    QCOMPARE(w->windowTitle(), QString("Brimsol 2024"));
+    QCOMPARE(w->GroupBox1->title(), QString("计算区Compute Area"));
+    QCOMPARE(w->MnuChinese->text(), QString("中文界面&Chinese"));
+    QCOMPARE(w->MnuEnglish->text(), QString("英文界面&English"));
+    QCOMPARE(w->StatusBar1->Panel(0)->text(), QString("就绪"));
+    QCOMPARE(Fields(*w), fieldsBefore);
+}
+
+void TestMainWindow::settingsFileWrittenWhenWindowGoes()
+{
+    auto w = Open(1);
+    w->MnuEnglish->trigger();
+    QVERIFY(!ReadIni().contains("bChinese=0")); // nothing is written while the window lives
+    w.reset();
+    QVERIFY2(ReadIni().contains("bChinese=0"), qPrintable(ReadIni()));
+
+    auto again = Open();
+    QCOMPARE(Captions(*again), CaptionsOf(kEnglishCaptions));
+}
+
+void TestMainWindow::helpFileMissing_data()
+{
+    QTest::addColumn<bool>("folderInItsPlace");
+    QTest::newRow("no file") << false;
+    QTest::newRow("a folder named like it") << true;
+}
+
+void TestMainWindow::helpFileMissing()
+{
+    QFETCH(bool, folderInItsPlace);
+    const QString helpPath = FDir->filePath("brimsol.chm");
+    if (folderInItsPlace)
+        QVERIFY(QDir().mkdir(helpPath));
+    auto w = Open();
+    TMessageBoxRecorder recorder;
+    ShellOpenCapture shell;
+    w->MnuContent->trigger();
+    QCOMPARE(recorder.Boxes.size(), 1u);
+    QCOMPARE(QString::fromStdString(recorder.Boxes[0].Text),
+             "不能打开帮助文件" + helpPath + "\r\nCan not Open Help File" + helpPath);
+    QCOMPARE(QString::fromStdString(recorder.Boxes[0].Caption), QString("系统提示System Hint"));
+    QCOMPARE(recorder.Boxes[0].Flags, MB_ICONWARNING);
+    QVERIFY(shell.Urls.empty());
+}
+
+void TestMainWindow::helpFileOpened()
+{
+    // The path has a blank and a shell character in it; it still travels as one local file.
+    QVERIFY(QDir().mkdir(FDir->filePath("my $tools")));
+    OverrideExeNameForTests(FDir->filePath("my $tools/brimsol").toStdString());
+    const QString helpPath = FDir->filePath("my $tools/brimsol.chm");
+    QFile help(helpPath);
+    QVERIFY(help.open(QIODevice::WriteOnly));
+    help.close();
+
+    auto w = Open();
+    TMessageBoxRecorder recorder;
+    ShellOpenCapture shell;
+    w->MnuContent->trigger();
+    QCOMPARE(recorder.Boxes.size(), 0u);
+    QCOMPARE(shell.Urls.size(), 1u);
+    QCOMPARE(shell.Urls[0], QUrl::fromLocalFile(helpPath));
+}
+
+void TestMainWindow::webAddressOpened()
+{
+    auto w = Open();
+    ShellOpenCapture shell;
+    w->MnuWeb->trigger();
+    QCOMPARE(shell.Urls.size(), 1u);
+    QCOMPARE(shell.Urls[0].toString(), QString::fromLatin1(kWebAddress));
+}
+
+void TestMainWindow::phoneAndAboutShowModally()
+{
+    auto w = Open();
+    FrmVisitePhone = new TFrmVisitePhone(Application);
+    AboutBox = new TAboutBox(Application);
+    struct TCase {
+        QAction* item;
+        TForm* window;
+    };
+    for (const TCase& c : {TCase{w->MnuPhone, FrmVisitePhone}, TCase{w->MnuAbout, AboutBox}}) {
+        QWidget* modalSeen = nullptr;
+        QTimer::singleShot(50, [&] {
+            modalSeen = QApplication::activeModalWidget();
+            c.window->Close();
+        });
+        c.item->trigger(); // returns only when the window has closed
+        QCOMPARE(modalSeen, static_cast<QWidget*>(c.window));
+        QVERIFY(!c.window->isVisible());
+    }
+    delete AboutBox;
+    delete FrmVisitePhone;
+    AboutBox = nullptr;
+    FrmVisitePhone = nullptr;
+}
+
+void TestMainWindow::exitEndsTheApplication()
+{
+    // Last: the application stays terminated afterwards.
+    Application->CreateForm(FrmMain);
+    FrmMain->show();
+    QVERIFY(!Application->Terminated());
+    FrmMain->MnuExit->trigger();
+    QVERIFY(Application->Terminated());
+    QVERIFY(FrmMain->isVisible()); // it stays on screen until the shutdown destroys it
+    Application->DestroyForms();
+    QVERIFY(ReadIni().contains("bChinese=1"));
+}
+
+BRIMSOL_QTEST_MAIN(TestMainWindow)
+#include "test_UMain.moc"
