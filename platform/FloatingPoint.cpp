@@ -23,6 +23,11 @@ unsigned short FpGetControlWord()
     return control;
 }
 
+void FpSetControlWord(unsigned short control)
+{
+    asm volatile("fldcw %0" ::"m"(control) : "memory");
+}
+
 void FpThrowFault(unsigned faults)
 {
     if (faults & FpInvalid)

@@ -24,14 +24,22 @@ static_assert(DBL_MANT_DIG == 53, "double must be IEEE 754 binary64");
 
 // x87 control word: all six faults masked, 64-bit precision, round to nearest, affine infinity.
 inline constexpr unsigned short FpControlWord = 0x133F;
+// The bits of the control word that carry a setting; bit 6 is reserved and reads back as 1.
+inline constexpr unsigned short FpControlWordSettingBits = 0x1F3F;
 // MXCSR: all six SSE faults masked, round to nearest, flags clear.
 inline constexpr unsigned FpMxcsr = 0x1F80;
 
 // Loads FpControlWord and FpMxcsr and clears both units' flags. Called first thing in main().
 void InitFloatingPoint();
 
-// Current x87 control word (for tests and for code that must restore a caller's setting).
+// The x87 control word, read and loaded (code that must restore a caller's setting, tests).
 unsigned short FpGetControlWord();
+void FpSetControlWord(unsigned short control);
+// True when the control word holds the setting of FpControlWord.
+inline bool FpIsControlWord(unsigned short control)
+{
+    return (control & FpControlWordSettingBits) == FpControlWord;
+}
 
 // x87 status-word bits that count as faults; a stack fault also sets the invalid bit.
 inline constexpr unsigned FpInvalid = 0x01;

@@ -1,0 +1,39 @@
+#pragma once
+// Powers of ten in the extended format, shared by reading and writing quantity texts.
+//
+// A power 10^n is applied as up to three factors, in this order: 10^(n mod 32), then
+// 10^(32 ((n div 32) mod 16)), then 10^(512 (n div 512)); a factor of 1 is skipped. To scale by
+// 10^n the value is multiplied by each factor, to scale by 10^-n it is divided by each; every
+// step is rounded to the extended format. Each table entry is the exact power of ten rounded to
+// the nearest extended value (PowersOfTenTables.cpp, generated from exact integers).
+//
+// The tables reach 10^(512 * 9); for |n| >= 5120 the last factor is applied as repeated factors
+// 10^4608 followed by the remaining 10^(512 r). That keeps the mathematics: a tiny value
+// underflows towards zero, a huge one overflows (and the overflow flag says so).
+//
+// No flags are cleared or tested here: the caller brackets the scaling with FpClearFlags() and
+// FpFaults().
+
+namespace PowersOfTen {
+
+extern const long double Units[32];        // 10^0 ... 10^31
+extern const long double Thirties[16];     // 10^(32 i), i = 0 ... 15
+extern const long double FiveTwelves[10];  // 10^(512 i), i = 0 ... 9
+
+// A power of ten rounded to the extended format and the sign of (rounded - exact).
+struct TDecadeBound {
+    long double value;
+    int direction;
+};
+inline constexpr int LowestDecade = -324;  // below the smallest subnormal double
+inline constexpr int HighestDecade = 309;  // above the largest double
+extern const TDecadeBound DecadeBounds[HighestDecade - LowestDecade + 1];
+
+// value * 10^n by the factors above.
+long double Scale(long double value, long long n);
+
+// The decimal exponent E with 10^(E - 1) <= magnitude < 10^E, decided exactly, for a finite
+// non-zero double magnitude.
+int DecimalExponent(double magnitude);
+
+} // namespace PowersOfTen
