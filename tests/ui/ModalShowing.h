@@ -11,21 +11,32 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 
-// The dialogs are shown over a window that stands for the main window: it has the focus before
-// and after each showing, as in the program, where a modal showing hands the activation back.
+// The dialogs are shown over a window that stands for the main window, with one button: it has
+// the focus before and after each showing, as in the program, where a modal showing hands the
+// activation back.
+struct TStandInMainWindow {
+    QWidget Window;
+    QPushButton* Button = new QPushButton(QStringLiteral("Compute"), &Window);
+    int Clicks = 0;
+};
+inline TStandInMainWindow* StandInMainWindow = nullptr;
+
 #define BRIMSOL_DIALOG_TEST_MAIN(TestClass)                                                        \
     int main(int argc, char* argv[])                                                               \
     {                                                                                              \
         TApplication application(argc, argv);                                                      \
-        QWidget mainWindow;                                                                        \
-        mainWindow.show();                                                                         \
-        if (!QTest::qWaitForWindowActive(&mainWindow))                                             \
+        TStandInMainWindow mainWindow;                                                             \
+        QObject::connect(mainWindow.Button, &QPushButton::clicked, [&] { ++mainWindow.Clicks; });  \
+        StandInMainWindow = &mainWindow;                                                           \
+        mainWindow.Window.show();                                                                  \
+        if (!QTest::qWaitForWindowActive(&mainWindow.Window))                                      \
             return 1;                                                                              \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
@@ -98,4 +109,27 @@ inline void CheckCentredOnlyAtTheFirstShowing(TForm& form, QPoint movedTo, Qt::K
         PressKey(closeKey);
     });
     QCOMPARE(secondPlace, movedTo);
+}
+
+// Clicks the main window's button the way the window system delivers a click, so that a modal
+// window in the way can block it.
+inline void ClickMainWindowButton()
+{
+    QPushButton* button = StandInMainWindow->Button;
+    QTest::mouseClick(button->window()->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(button->window(), button->rect().center()));
+    QApplication::processEvents();
+}
+
+// While `form` is shown modally, a click on the main window's button does nothing.
+inline void CheckMainWindowTakesNoInput(TForm& form)
+{
+    const int clicksBefore = StandInMainWindow->Clicks;
+    const int result = ShowModalWhile(form, [] { ClickMainWindowButton(); });
+    QCOMPARE(result, kStillOpen);
+    QCOMPARE(StandInMainWindow->Clicks, clicksBefore);
+    // Once the window is closed, the main window takes input again.
+    QApplication::processEvents();
+    ClickMainWindowButton();
+    QCOMPARE(StandInMainWindow->Clicks, clicksBefore + 1);
 }

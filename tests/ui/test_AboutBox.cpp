@@ -24,6 +24,7 @@ private slots:
     void keys();
     void closeBoxGivesCancel();
     void centredOnlyAtTheFirstShowing();
+    void mainWindowTakesNoInputWhileShown();
 
 private:
     std::unique_ptr<TAboutBox> Box;
@@ -96,6 +97,11 @@ void TestAboutBox::closeBoxGivesCancel()
 void TestAboutBox::centredOnlyAtTheFirstShowing()
 {
     CheckCentredOnlyAtTheFirstShowing(*Box, QPoint(37, 41), Qt::Key_Return);
+}
+
+void TestAboutBox::mainWindowTakesNoInputWhileShown()
+{
+    CheckMainWindowTakesNoInput(*Box);
 }
 
 BRIMSOL_DIALOG_TEST_MAIN(TestAboutBox)

@@ -20,6 +20,7 @@ private slots:
     void keys();
     void closeButtonAndCloseBoxGiveCancel();
     void centredOnlyAtTheFirstShowing();
+    void mainWindowTakesNoInputWhileShown();
 
 private:
     std::unique_ptr<TFrmVisitePhone> Window;
@@ -64,6 +65,11 @@ void TestVisitePhone::closeButtonAndCloseBoxGiveCancel()
 void TestVisitePhone::centredOnlyAtTheFirstShowing()
 {
     CheckCentredOnlyAtTheFirstShowing(*Window, QPoint(53, 29), Qt::Key_Space);
+}
+
+void TestVisitePhone::mainWindowTakesNoInputWhileShown()
+{
+    CheckMainWindowTakesNoInput(*Window);
 }
 
 BRIMSOL_DIALOG_TEST_MAIN(TestVisitePhone)
