@@ -22,30 +22,69 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The x87 setting of a text reading: the caller's control word is put back afterwards and the
-// flags raised while reading are cleared.
+// The x87 setting of a text reading: FpControlWord in force and no fault flag pending, the
+// caller's control word put back afterwards. Clearing the flags costs far more than reading
+// them, so they are cleared only when a fault flag is actually set.
 class TReadingSetting {
 public:
     TReadingSetting() : saved(FpGetControlWord())
     {
         if (!FpIsControlWord(saved))
             FpSetControlWord(FpControlWord);
-        FpClearFlags();
+        ClearFaults();
     }
     ~TReadingSetting()
     {
-        FpClearFlags();
         if (!FpIsControlWord(saved))
             FpSetControlWord(saved);
     }
     TReadingSetting(const TReadingSetting&) = delete;
     TReadingSetting& operator=(const TReadingSetting&) = delete;
 
+    // The faults raised since construction, which are cleared.
+    static unsigned ClearFaults()
+    {
+        const unsigned faults = FpFaults();
+        if (faults != 0)
+            FpClearFlags();
+        return faults;
+    }
+
 private:
     unsigned short saved;
 };
 
-// Scans the syntax and accumulates the digits; false when the text is not a number.
+// The digits of a text as acc = acc * 10 + digit, each step rounded to the extended format.
+// While acc stays below 2^64 every step is an integer the 64-bit significand holds exactly, so
+// those steps are done in integer arithmetic with the same result; the rounded extended steps
+// take over from the first digit that would leave that range.
+class TDigitAccumulator {
+public:
+    void Add(char digit)
+    {
+        const auto d = static_cast<unsigned>(digit - '0');
+        if (exact) {
+            if (integer <= (ExactLimit - d) / 10) {
+                integer = integer * 10 + d;
+                return;
+            }
+            exact = false;
+            wide = static_cast<long double>(integer);
+        }
+        wide = FpAddStep(FpMulStep(wide, 10), static_cast<long double>(d));
+    }
+
+    long double Value() const { return exact ? static_cast<long double>(integer) : wide; }
+
+private:
+    static constexpr std::uint64_t ExactLimit = ~std::uint64_t{0};
+    bool exact = true;
+    std::uint64_t integer = 0;
+    long double wide = 0;
+};
+
+// Steps 1 to 9 of reading: scans the syntax, accumulates and scales the digits; false when the
+// text is not well formed. Whether the value left the extended range is in the fault flags.
 bool ReadText(const std::string& text, long double& result)
 {
     const char* p = text.data();
@@ -61,17 +100,16 @@ bool ReadText(const std::string& text, long double& result)
         ++p;
     }
 
-    // 3. integer digits; 4. fraction. Each digit: acc = acc * 10 + digit, both steps rounded.
+    // 3. integer digits; 4. fraction.
     const char* const numberStart = p;
-    long double acc = 0;
-    const long double ten = 10;
+    TDigitAccumulator acc;
     while (p != end && IsDigit(*p))
-        acc = FpAddStep(FpMulStep(acc, ten), static_cast<long double>(*p++ - '0'));
+        acc.Add(*p++);
     long long fractionDigits = 0;
     if (p != end && *p == separator) {
         ++p;
         while (p != end && IsDigit(*p)) {
-            acc = FpAddStep(FpMulStep(acc, ten), static_cast<long double>(*p++ - '0'));
+            acc.Add(*p++);
             if (fractionDigits < FractionDigitsBound)
                 ++fractionDigits;
         }
@@ -102,14 +140,9 @@ bool ReadText(const std::string& text, long double& result)
         return false;
 
     // 8. scale; 9. sign.
-    long double value = PowersOfTen::Scale(acc, exponent - fractionDigits);
+    result = PowersOfTen::Scale(acc.Value(), exponent - fractionDigits);
     if (negative)
-        value = -value;
-
-    // 10. leaving the extended range anywhere above makes the text not valid.
-    if (FpFaults() & (FpOverflow | FpInvalid))
-        return false;
-    result = value;
+        result = -result;
     return true;
 }
 
@@ -212,13 +245,12 @@ char GetDecimalSeparator()
 
 long double TextToQuantity(const std::string& text)
 {
+    const TReadingSetting setting;
     long double value = 0;
-    bool valid = false;
-    {
-        const TReadingSetting setting;
-        valid = ReadText(text, value);
-    }
-    if (!valid)
+    const bool wellFormed = ReadText(text, value);
+    // 10. leaving the extended range anywhere makes the text not valid; 11. its flags are cleared.
+    const unsigned faults = TReadingSetting::ClearFaults();
+    if (!wellFormed || (faults & (FpOverflow | FpInvalid)) != 0)
         throw EConvertError::InvalidFloat(text);
     return value;
 }
