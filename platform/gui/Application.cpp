@@ -26,18 +26,29 @@ constexpr unsigned kIconMask = 0xF0;
 constexpr char kGenericReportCaption[] = "Application Error";
 
 // Qt ends the process with a fatal message when no platform plugin can connect to a display.
-// During start-up that becomes one clear line and exit code 1 instead of an abort.
-QtMessageHandler gPreviousHandler = nullptr;
+// While the Qt application is built its messages are held back; a fatal one becomes one clear
+// line and exit code 1 instead of an abort, and otherwise the held messages go out as usual.
+struct THeldMessage {
+    QtMsgType type;
+    QString text;
+};
+std::vector<THeldMessage> gHeldMessages;
 
-void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void HoldingMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
         std::fprintf(stderr, "brimsol: cannot open a display (is DISPLAY set?): %s\n",
                      qPrintable(message.section(QLatin1Char('\n'), 0, 0)));
         std::_Exit(EXIT_FAILURE);
     }
-    if (gPreviousHandler)
-        gPreviousHandler(type, context, message);
+    gHeldMessages.push_back({type, qFormatLogMessage(type, context, message)});
+}
+
+void ReleaseHeldMessages()
+{
+    for (const THeldMessage& held : gHeldMessages)
+        std::fprintf(stderr, "%s\n", qPrintable(held.text));
+    gHeldMessages.clear();
 }
 
 QMessageBox::Icon IconOf(unsigned flags)
@@ -86,9 +97,10 @@ std::string WithErrorFullStop(const std::string& message)
 
 TApplication::TApplication(int& argc, char** argv)
 {
-    gPreviousHandler = qInstallMessageHandler(StartupMessageHandler);
+    const QtMessageHandler previous = qInstallMessageHandler(HoldingMessageHandler);
     FQtApplication = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(gPreviousHandler);
+    qInstallMessageHandler(previous);
+    ReleaseHeldMessages();
 
     // The main window's close ends the program, not the last visible window going away.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -30,6 +30,7 @@ private slots:
     void labelIsBuddyAndNamesTheEdit();
     void menuItemKeepsItsMark();
     void statusPanelsSplitTheBar();
+    void closeBoxOfMainFormEndsTheApplication();
 };
 
 void TestForm::layoutGivesFixedClientSizeAndFrame()
@@ -201,6 +202,19 @@ void TestForm::statusPanelsSplitTheBar()
     QCOMPARE(form.StatusBar1->Panel(1)->geometry().right() + 1, form.StatusBar1->width());
     QCOMPARE(form.StatusBar1->font().family(), QGuiApplication::font().family());
     QCOMPARE(form.StatusBar1->font().pointSizeF(), QGuiApplication::font().pointSizeF());
+}
+
+void TestForm::closeBoxOfMainFormEndsTheApplication()
+{
+    // Last: the application stays terminated afterwards.
+    TTestForm* main = nullptr;
+    Application->CreateForm(main);
+    main->show();
+    QVERIFY(!Application->Terminated());
+    main->close(); // what the close box and the window manager's close request do
+    QVERIFY(Application->Terminated());
+    QVERIFY(main->isVisible()); // it stays until the shutdown destroys it
+    Application->DestroyForms();
 }
 
 BRIMSOL_QTEST_MAIN(TestForm)

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# End-to-end tests of the real program under Xvfb and openbox, driven with xdotool:
+#   e2e.sh <path-to-brimsol>
+# Each case copies the program into a temporary folder, so its settings file lands there.
+set -euo pipefail
+
+program=$(readlink -f "$1")
+root=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$root"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "--- $*"; }
+
+# A display of our own: Xvfb picks a free number and writes it to fd 3.
+exec 3> "$root/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [[ -s $root/display ]] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$root/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+openbox >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+sleep 1 # openbox announces itself before it handles map requests
+
+# Starts a copy of the program in folder $1 (further arguments passed on); sets $app and $win.
+start() {
+    local dir=$1; shift
+    mkdir -p "$dir"
+    cp "$program" "$dir/brimsol"
+    "$dir/brimsol" "$@" 2> "$dir/stderr" &
+    app=$!
+    win=""
+    for _ in $(seq 200); do
+        win=$(xdotool search --onlyvisible --name '^Brimsol 2024$' 2>/dev/null | head -n1 || true)
+        [[ -n $win ]] && break
+        kill -0 "$app" 2>/dev/null || fail "program ended at start: $(cat "$dir/stderr")"
+        sleep 0.1
+    done
+    [[ -n $win ]] || fail "main window did not appear: $(xdotool search --name . getwindowname %@ 2>&1 | head)"
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+    xdotool mousemove 0 0
+    sleep 0.3
+}
+
+# Waits for the program to end and checks its exit code is 0.
+finished() {
+    local code=0
+    timeout 20 tail --pid="$app" -f /dev/null || fail "program did not end"
+    wait "$app" || code=$?
+    [[ $code -eq 0 ]] || fail "exit code $code"
+}
+
+keys() { xdotool key --clearmodifiers --delay 40 "$@"; sleep 0.2; }
+
+# Replaces the focused field's text.
+type_field() { keys ctrl+a; xdotool type --delay 20 "$1"; }
+
+# The focused field's text, through the clipboard.
+field_text() { keys ctrl+a ctrl+c; xclip -o -selection clipboard; }
+
+# The right-hand column of buttons, which shows the caption set in force.
+buttons_shot() {
+    sleep 0.3
+    import -window "$win" -crop 460x240+336+60 +repage "$1"
+}
+
+same_picture() { [[ $(compare -metric AE "$1" "$2" null: 2>&1 || true) == 0 ]]; }
+
+step "type, compute, switch to English, close through the window manager"
+start "$root/run"
+buttons_shot "$root/chinese.png"
+type_field 0; keys Tab; type_field 1; keys Tab; type_field 0; keys Tab; type_field 3
+keys Tab Tab Tab space            # EditT, BtnSample, BtnComputeFullTime
+keys shift+Tab shift+Tab          # back to EditT
+[[ $(field_text) == 0.333333333333333 ]] || fail "T shows '$(field_text)'"
+keys alt+s e
+buttons_shot "$root/english.png"
+same_picture "$root/chinese.png" "$root/english.png" && fail "captions did not change"
+keys alt+F4
+finished
+grep -q '^bChinese=0' "$root/run/brimsol.ini" || fail "settings file: $(cat "$root/run/brimsol.ini" 2>&1)"
+
+step "the next start shows the English captions"
+start "$root/run"
+buttons_shot "$root/english-again.png"
+same_picture "$root/english.png" "$root/english-again.png" || fail "English captions not restored"
+step "File > Exit ends the program the same way"
+keys alt+f e
+finished
+grep -q '^bChinese=0' "$root/run/brimsol.ini" || fail "settings file after Exit"
+
+step "SIGTERM writes the settings file and exits with 0"
+start "$root/term"
+keys alt+s e
+kill -TERM "$app"
+finished
+grep -q '^bChinese=0' "$root/term/brimsol.ini" || fail "settings file after SIGTERM"
+
+step "other arguments are ignored, Qt's own options work"
+start "$root/args" --unknown-option some-file
+kill -INT "$app"
+finished
+mkdir -p "$root/offscreen" && cp "$program" "$root/offscreen/brimsol"
+"$root/offscreen/brimsol" -platform offscreen &
+app=$!
+sleep 1
+kill -HUP "$app"
+finished
+grep -q '^bChinese=1' "$root/offscreen/brimsol.ini" || fail "settings file after SIGHUP"
+
+step "without a display: one line on standard error and a non-zero exit"
+for display in "" ":4321"; do
+    code=0
+    env -u WAYLAND_DISPLAY DISPLAY="$display" "$root/offscreen/brimsol" 2> "$root/nodisplay" || code=$?
+    [[ $code -ne 0 && $code -lt 128 ]] || fail "exit code $code without a display '$display'"
+    [[ $(wc -l < "$root/nodisplay") -eq 1 ]] || fail "stderr: $(cat "$root/nodisplay")"
+    grep -q 'cannot open a display' "$root/nodisplay" || fail "stderr: $(cat "$root/nodisplay")"
+done
+
+echo "all end-to-end cases passed"
