@@ -1,6 +1,7 @@
 #include "calc/QuantityText.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FloatingPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,27 @@ TEST_F(QuantityText, LongDigitStrings)
     EXPECT_EQ(QuantityToText(StoreQuantity(TextToQuantity("1" + std::string(300, '0')))), "1E300");
     EXPECT_EQ(QuantityToText(StoreQuantity(TextToQuantity(std::string(300, '3') + "e-300"))),
               "0.333333333333333");
+}
+
+TEST_F(QuantityText, ReadingRunsUnderItsOwnSettingAndLeavesNoFault)
+{
+    // A caller with double precision: the reading still rounds to 64 bits, and the caller's
+    // control word comes back.
+    const unsigned short doublePrecision = 0x027F;
+    FpSetControlWord(doublePrecision);
+    const long double tenth = TextToQuantity("0.1");
+    EXPECT_EQ(FpGetControlWord() & FpControlWordSettingBits, doublePrecision & FpControlWordSettingBits);
+    InitFloatingPoint();
+    EXPECT_EQ(tenth, 0xCCCCCCCCCCCCCCCDp-67L);
+
+    // A fault flag left by earlier work does not spoil a reading, and a failed reading leaves none.
+    FpClearFlags();
+    (void)FpMulStep(std::numeric_limits<long double>::max(), 2);
+    ASSERT_NE(FpFaults(), 0u);
+    EXPECT_EQ(TextToQuantity("1"), 1.0L);
+    EXPECT_EQ(FpFaults(), 0u);
+    EXPECT_THROW(TextToQuantity("1E4999"), EConvertError);
+    EXPECT_EQ(FpFaults(), 0u);
 }
 
 TEST_F(QuantityText, CommaSeparator)
