@@ -65,11 +65,13 @@ void TForm::ApplyStoredFont()
     const int pixelSize = property(kFontPixelSize).toInt();
     if (pixelSize > 0)
         setFont(WindowFont(pixelSize));
-    // The menu bar and the status bar keep the desktop's own font, as they do in every program.
-    if (QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
-        bar->setFont(QGuiApplication::font());
-    if (QWidget* menu = menuWidget())
-        menu->setFont(QGuiApplication::font());
+    // The status bar keeps the desktop's own font, as status bars do in every program, with the
+    // window font's faces named for the Chinese characters the desktop font lacks.
+    if (QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QFont desktop = QGuiApplication::font();
+        desktop.setFamilies(QStringList{desktop.family()} + font().families());
+        bar->setFont(desktop);
+    }
 }
 
 void TForm::ScaleToTextHeight()
