@@ -64,7 +64,7 @@ public:
     {
         const auto d = static_cast<unsigned>(digit - '0');
         if (exact) {
-            if (integer <= (ExactLimit - d) / 10) {
+            if (integer < ExactLimit / 10 || (integer == ExactLimit / 10 && d <= ExactLimit % 10)) {
                 integer = integer * 10 + d;
                 return;
             }
