@@ -259,8 +259,12 @@ TEST_F(ReferenceSweep, SolversRoundWhereTheRulesSay)
                 fault = true;
             }
             TPoolDatas wanted = before;
-            if (!expected.fault && expected.filled)
+            if (!expected.fault && expected.filled) {
                 wanted.*op.field = ref::ToDouble(expected.result);
+                // The model has no signed zero, so a zero result is compared by value only.
+                if (expected.result == 0 && datas.*op.field == 0)
+                    wanted.*op.field = datas.*op.field;
+            }
             const bool same = fault == expected.fault && (fault || filled == expected.filled) &&
                               std::memcmp(&datas, &wanted, sizeof datas) == 0;
             if (!same && Report())
