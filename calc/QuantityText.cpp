@@ -238,11 +238,6 @@ void SetDecimalSeparator(char c)
     decimalSeparator = c;
 }
 
-char GetDecimalSeparator()
-{
-    return decimalSeparator;
-}
-
 long double TextToQuantity(const std::string& text)
 {
     const TReadingSetting setting;

@@ -32,4 +32,3 @@ std::string QuantityToText(double value);
 
 // Sets the decimal separator for reading and writing; '.' until set.
 void SetDecimalSeparator(char c);
-char GetDecimalSeparator();

@@ -152,7 +152,6 @@ TEST_F(QuantityText, ReadingRunsUnderItsOwnSettingAndLeavesNoFault)
 TEST_F(QuantityText, CommaSeparator)
 {
     SetDecimalSeparator(',');
-    EXPECT_EQ(GetDecimalSeparator(), ',');
     EXPECT_EQ(TextToQuantity("1,5"), 1.5L);
     EXPECT_EQ(TextToQuantity(","), 0.0L);
     EXPECT_EQ(TextToQuantity(" -,25E1 "), -2.5L);
