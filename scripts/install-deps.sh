@@ -13,7 +13,7 @@ packages=(
   # unit tests, exact reference arithmetic, benchmarks
   libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev
   # end-to-end tests of the real binary and screenshots
-  xvfb xauth openbox xdotool xclip imagemagick x11-utils zbar-tools
+  xvfb xauth openbox xdotool xclip imagemagick x11-utils zbar-tools libx11-dev
   # fuzzing and the help file compiler
   clang libclang-rt-14-dev fp-utils
   # desktop integration checks

@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -25,6 +27,10 @@ constexpr char kClientWidth[] = "clientWidth";
 constexpr char kClientHeight[] = "clientHeight";
 constexpr char kPosition[] = "position";
 constexpr char kDialogFrame[] = "dialogFrame";
+
+// How long to wait for the window manager's frame after the first showing: 50 x 20 ms.
+constexpr int kFramePollMs = 20;
+constexpr int kFramePolls = 50;
 
 TPosition PositionFromName(const QString& name)
 {
@@ -69,7 +75,8 @@ void TForm::ApplyStoredFont()
     // window font's faces named for the Chinese characters the desktop font lacks.
     if (QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) {
         QFont desktop = QGuiApplication::font();
-        desktop.setFamilies(QStringList{desktop.family()} + font().families());
+        // The desktop's family is often an alias ("Sans Serif"); name the face it stands for.
+        desktop.setFamilies(QStringList{QFontInfo(desktop).family()} + font().families());
         bar->setFont(desktop);
     }
 }
@@ -122,7 +129,9 @@ void TForm::setVisible(bool visible)
             winId(); // a native window first, so platforms that know the frame size report it
             CentreOnDesktop();
             FPosition = TPosition::poDesigned;
-            FCentrePending = true;
+            QMainWindow::setVisible(visible);
+            WatchForFrame();
+            return;
         }
     }
     QMainWindow::setVisible(visible);
@@ -142,15 +151,23 @@ void TForm::CentreOnDesktop()
     FCentredOuter = outer;
 }
 
-void TForm::moveEvent(QMoveEvent* event)
+void TForm::WatchForFrame()
 {
-    QMainWindow::moveEvent(event);
-    // The window manager adds its frame only after the window is mapped; centre again once with
-    // the real outer size so the frame is included, as the rule asks.
-    if (FCentrePending && isVisible() && frameGeometry().size() != FCentredOuter) {
-        FCentrePending = false;
-        CentreOnDesktop();
-    }
+    // The window manager adds its frame only after the window is mapped, and tells us its size a
+    // moment later. Once it is known, centre again with the real outer size, frame included.
+    auto* timer = new QTimer(this);
+    timer->setInterval(kFramePollMs);
+    int polls = 0;
+    connect(timer, &QTimer::timeout, this, [this, timer, polls]() mutable {
+        const bool framed = frameGeometry() != geometry();
+        if (framed && frameGeometry().size() != FCentredOuter)
+            CentreOnDesktop();
+        if (framed || ++polls >= kFramePolls) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
 }
 
 void TForm::Close()

@@ -60,19 +60,18 @@ public:
 protected:
     void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     void ApplyStoredFont();
     void ScaleToTextHeight();
     void FixFrame();
     void CentreOnDesktop();
+    void WatchForFrame();
 
     std::string FClassName;
     TPosition FPosition = TPosition::poDesigned;
     int FModalResult = mrNone;
     QEventLoop* FModalLoop = nullptr;
-    bool FCentrePending = false; // re-centre once when the window manager's frame is known
     QSize FCentredOuter;
 };
 

@@ -10,6 +10,7 @@
 #include "tests/platform_gui/TestForms.h"
 
 #include <QAccessible>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -200,7 +201,7 @@ void TestForm::statusPanelsSplitTheBar()
     QCOMPARE(form.StatusBar1->Panel(0)->geometry(), QRect(0, 0, 50, form.StatusBar1->height()));
     QCOMPARE(form.StatusBar1->Panel(1)->x(), 50);
     QCOMPARE(form.StatusBar1->Panel(1)->geometry().right() + 1, form.StatusBar1->width());
-    QCOMPARE(form.StatusBar1->font().family(), QGuiApplication::font().family());
+    QCOMPARE(form.StatusBar1->font().family(), QFontInfo(QGuiApplication::font()).family());
     QCOMPARE(form.StatusBar1->font().pointSizeF(), QGuiApplication::font().pointSizeF());
 }
 
