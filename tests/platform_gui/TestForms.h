@@ -1,8 +1,10 @@
 #pragma once
-// Small windows for the platform tests: one built from a stored layout (TestForm.ui), one whose
-// layout is absent, and one that records the order in which windows are destroyed.
+// Small windows for the platform tests: one built from a stored layout (TestForm.ui), one designed
+// for another text height (ScaledForm.ui), one whose layout is absent, and one that records the
+// order in which windows are destroyed.
 
 #include "platform/gui/Form.h"
+#include "ui_ScaledForm.h"
 #include "ui_TestForm.h"
 
 #include <string>
@@ -11,6 +13,15 @@
 class TTestForm : public Ui::TTestForm, public TForm {
 public:
     explicit TTestForm(TComponent* Owner) : TForm(Owner, "TTestForm", StoredLayout<Ui::TTestForm>(*this)) {}
+};
+
+// Designed for a window font whose text is 10 pixels high.
+class TScaledForm : public Ui::TScaledForm, public TForm {
+public:
+    explicit TScaledForm(TComponent* Owner)
+        : TForm(Owner, "TScaledForm", StoredLayout<Ui::TScaledForm>(*this))
+    {
+    }
 };
 
 class TNoLayoutForm : public TForm {

@@ -20,6 +20,7 @@ class TestForm : public QObject {
 
 private slots:
     void layoutGivesFixedClientSizeAndFrame();
+    void layoutScaledToMeasuredTextHeight();
     void onShowRunsBeforeVisible();
     void onShowFailureIsShownAndShowingGoesOn();
     void centredOnceThenDesigned();
@@ -48,6 +49,17 @@ void TestForm::layoutGivesFixedClientSizeAndFrame()
     QCOMPARE(form.font().pixelSize(), 15);
     QCOMPARE(form.font().families().first(), QString("宋体"));
     QVERIFY(form.font().families().contains("AR PL UMing CN"));
+}
+
+void TestForm::layoutScaledToMeasuredTextHeight()
+{
+    TScaledForm form(Application);
+    const int measured = QFontMetrics(form.font()).height();
+    QVERIFY(measured != 10);
+    auto scaled = [measured](int value) { return qRound(value * measured / 10.0); };
+    QCOMPARE(form.Button1->geometry(), QRect(scaled(10), scaled(20), scaled(30), scaled(40)));
+    QCOMPARE(form.width(), scaled(100));
+    QCOMPARE(form.height(), scaled(50)); // no menu bar
 }
 
 void TestForm::onShowRunsBeforeVisible()

@@ -336,6 +336,13 @@ void TestMainWindow::layoutGeometry()
     };
     for (const TRow& row : rows)
         QCOMPARE(row.control->geometry(), row.rect);
+    // Labels 15 pixels high, 3 above their fields: tops at 38, 86, 134, 182 and 230.
+    int top = 38;
+    for (TLabeledEdit* edit : Edits(*w)) {
+        QCOMPARE(edit->EditLabel()->geometry().top(), top);
+        QCOMPARE(edit->EditLabel()->height(), 15);
+        top += 48;
+    }
 
     // Client area 805 x 465 below the menu bar; the status bar takes its bottom 19 pixels.
     QCOMPARE(w->centralWidget()->width(), 805);
