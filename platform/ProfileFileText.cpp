@@ -190,7 +190,8 @@ std::string WithProfileValue(std::string_view content, std::string_view section,
     std::string added;
     const Line* previous = after != Location::npos ? &lines[after] : (lines.empty() ? nullptr : &lines.back());
     if (previous != nullptr && previous->textEnd == previous->end) {
-        added += eol;
+        // A bare CR ending the file is part of that line's text; "\n" alone would make it a CRLF.
+        added += content[previous->end - 1] == '\r' ? std::string_view("\r\n") : eol;
     }
     if (where.sectionLine == Location::npos) {
         added.append("[").append(section).append("]").append(eol);
@@ -205,5 +206,6 @@ bool IsWritableProfileEntry(std::string_view section, std::string_view key, std:
     using namespace std::string_view_literals;
     const std::string_view lineBreaks = "\r\n\0"sv;
     return !HasAny(section, lineBreaks) && !HasAny(key, lineBreaks) && !HasAny(value, lineBreaks) &&
-           !HasAny(section, "]") && !HasAny(key, "=") && IsTrimmedName(section) && IsTrimmedName(key);
+           !HasAny(section, "]") && !HasAny(key, "=") && IsTrimmedName(section) && IsTrimmedName(key) &&
+           key.front() != '['; // such a key line would read as a section line
 }

@@ -34,6 +34,6 @@ std::string WithProfileValue(std::string_view content, std::string_view section,
                              std::string_view value);
 
 // True when the three texts can be written without changing the file's structure: no line break
-// or NUL in any of them, no ']' in the section, no '=' in the key, and names that are not empty
-// and have no blanks around them.
+// or NUL in any of them, no ']' in the section, no '=' in the key and no '[' at its start, and
+// names that are not empty and have no blanks around them.
 bool IsWritableProfileEntry(std::string_view section, std::string_view key, std::string_view value);
