@@ -1,0 +1,33 @@
+# Install-time step: makes the program installed under CMAKE_INSTALL_PREFIX appear in the
+# desktop's menu. Writes the desktop entry with the absolute path of the installed executable and
+# puts it, the icons and the AppStream metadata into the user's XDG data folder
+# ($XDG_DATA_HOME, or ~/.local/share when it is unset), under DESTDIR when one is given.
+# Set by BrimsolInstall.cmake: BRIMSOL_DESKTOP_TEMPLATE, BRIMSOL_METAINFO, BRIMSOL_ICON_SVG,
+# BRIMSOL_ICON_PNG, BRIMSOL_STAGE.
+
+include("${CMAKE_CURRENT_LIST_DIR}/DesktopEntry.cmake")
+
+if(IS_ABSOLUTE "$ENV{XDG_DATA_HOME}")
+  set(data_home "$ENV{XDG_DATA_HOME}")
+elseif(IS_ABSOLUTE "$ENV{HOME}")
+  set(data_home "$ENV{HOME}/.local/share")
+else()
+  message(FATAL_ERROR "Neither XDG_DATA_HOME nor HOME names a folder for the desktop entry")
+endif()
+
+get_filename_component(program "${CMAKE_INSTALL_PREFIX}/brimsol" ABSOLUTE)
+set(entry "${BRIMSOL_STAGE}/brimsol.desktop")
+brimsol_write_desktop_entry("${BRIMSOL_DESKTOP_TEMPLATE}" "${entry}" "${program}")
+
+set(root "$ENV{DESTDIR}${data_home}")
+file(INSTALL DESTINATION "${root}/applications" TYPE FILE FILES "${entry}")
+file(INSTALL DESTINATION "${root}/icons/hicolor/scalable/apps" TYPE FILE FILES "${BRIMSOL_ICON_SVG}")
+file(INSTALL DESTINATION "${root}/icons/hicolor/32x32/apps" TYPE FILE RENAME brimsol.png
+     FILES "${BRIMSOL_ICON_PNG}")
+file(INSTALL DESTINATION "${root}/metainfo" TYPE FILE FILES "${BRIMSOL_METAINFO}")
+
+# Menus read the folder directly; the MIME cache is refreshed where the tool exists.
+find_program(update_desktop_database update-desktop-database)
+if(update_desktop_database)
+  execute_process(COMMAND "${update_desktop_database}" -q "${root}/applications" RESULT_VARIABLE ignored)
+endif()
