@@ -114,6 +114,29 @@ kill -HUP "$app"
 finished
 grep -q '^bChinese=1' "$root/offscreen/brimsol.ini" || fail "settings file after SIGHUP"
 
+step "a settings file that cannot be written: reported on standard error, exit code 0"
+# As root every file is writable, so this case runs the program as nobody, in a folder it may
+# read but not write.
+chmod 755 "$root"
+mkdir -p "$root/readonly"
+start_as_nobody() {
+    cp "$program" "$root/readonly/brimsol"
+    chmod 755 "$root/readonly" "$root/readonly/brimsol"
+    setpriv --reuid=nobody --regid=nogroup --clear-groups "$root/readonly/brimsol" 2> "$root/readonly.err" &
+    app=$!
+    for _ in $(seq 200); do
+        xdotool search --onlyvisible --name '^Brimsol 2024$' >/dev/null 2>&1 && return
+        sleep 0.1
+    done
+    fail "main window did not appear as nobody: $(cat "$root/readonly.err")"
+}
+start_as_nobody
+kill -TERM "$app"
+finished
+[[ ! -e $root/readonly/brimsol.ini ]] || fail "settings file written into a read-only folder"
+grep -q "Unable to write to $root/readonly/brimsol.ini" "$root/readonly.err" ||
+    fail "no report of the failed write: $(cat "$root/readonly.err")"
+
 step "without a display: one line on standard error and a non-zero exit"
 for display in "" ":4321"; do
     code=0
