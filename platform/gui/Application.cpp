@@ -221,18 +221,12 @@ void TApplication::HandleException(QObject* /*sender*/, std::exception_ptr failu
 
 void TApplication::ShowGenericReport(const std::string& typeName, const std::string& what)
 {
-    const std::string module = ::ExeName().substr(::ExeName().find_last_of('/') + 1);
+    // No code address is known for a C++ exception, so the address part stays zero.
+    const std::string exe = ::ExeName();
+    const std::string module = exe.substr(exe.find_last_of('/') + 1);
     const std::string text = "Exception " + typeName + " in module " + module + " at 0000000000000000.\r\n" +
                              WithErrorFullStop(what) + "\r\n";
-    if (FMessageBoxHook) {
-        FMessageBoxHook(text, kGenericReportCaption, MB_ICONSTOP);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kGenericReportCaption), DisplayText(text),
-                    QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    MessageBox(text, kGenericReportCaption, MB_ICONSTOP);
 }
 
 void TApplication::SetDecimalSeparatorHandler(std::function<void(char)> handler)
