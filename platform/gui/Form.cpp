@@ -127,7 +127,8 @@ void TForm::setVisible(bool visible)
             RunGuarded(this, [this] { OnShow(this); });
         if (FPosition != TPosition::poDesigned) {
             winId(); // a native window first, so platforms that know the frame size report it
-            CentreOnDesktop();
+            FCentreArea = FPosition;
+            Centre();
             FPosition = TPosition::poDesigned;
             QMainWindow::setVisible(visible);
             WatchForFrame();
@@ -137,17 +138,18 @@ void TForm::setVisible(bool visible)
     QMainWindow::setVisible(visible);
 }
 
-void TForm::CentreOnDesktop()
+void TForm::Centre()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect desktop = screen->virtualGeometry();
+    // poDesktopCenter: all monitors taken together; poScreenCenter: the primary monitor.
+    const QRect area = FCentreArea == TPosition::poScreenCenter ? screen->geometry() : screen->virtualGeometry();
     const QSize outer = frameGeometry().size();
-    const int left = std::max(0, (desktop.width() - outer.width()) / 2);
-    const int top = std::max(0, (desktop.height() - outer.height()) / 2);
+    const int left = std::max(0, (area.width() - outer.width()) / 2);
+    const int top = std::max(0, (area.height() - outer.height()) / 2);
     // move() places the frame's top-left corner on a top-level window.
-    move(desktop.left() + left, desktop.top() + top);
+    move(area.left() + left, area.top() + top);
     FCentredOuter = outer;
 }
 
@@ -161,7 +163,7 @@ void TForm::WatchForFrame()
     connect(timer, &QTimer::timeout, this, [this, timer, polls]() mutable {
         const bool framed = frameGeometry() != geometry();
         if (framed && frameGeometry().size() != FCentredOuter)
-            CentreOnDesktop();
+            Centre();
         if (framed || ++polls >= kFramePolls) {
             timer->stop();
             timer->deleteLater();

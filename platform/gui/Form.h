@@ -16,8 +16,9 @@
 // measured / stored), and the fixed frame (the designed client size, no maximise box;
 // "dialogFrame" true also drops the minimise box).
 //
-// Showing: OnShow runs before the window becomes visible; Position centres the window on the
-// desktop (outer size, frame included) at the first showing only, then becomes poDesigned.
+// Showing: OnShow runs before the window becomes visible; Position centres the window (outer size,
+// frame included) at the first showing only, on the whole desktop (poDesktopCenter) or the primary
+// screen (poScreenCenter), and then becomes poDesigned.
 // ShowModal runs a nested event loop until ModalResult is non-zero and hides the window again.
 // Close() ends a modal showing with ModalResult 2, closes the main window by terminating the
 // application, and hides any other window. The close box does the same as Close().
@@ -65,13 +66,14 @@ private:
     void ApplyStoredFont();
     void ScaleToTextHeight();
     void FixFrame();
-    void CentreOnDesktop();
+    void Centre();
     void WatchForFrame();
 
     std::string FClassName;
     TPosition FPosition = TPosition::poDesigned;
     int FModalResult = mrNone;
     QEventLoop* FModalLoop = nullptr;
+    TPosition FCentreArea = TPosition::poDesigned; // the rule of the first showing
     QSize FCentredOuter;
 };
 
