@@ -95,6 +95,7 @@ private slots:
     void helpFileMissing_data();
     void helpFileMissing();
     void helpFileOpened();
+    void helpFilePutInPlaceWhileRunning();
     void webAddressOpened();
     void phoneAndAboutShowModally();
     void exitEndsTheApplication();
@@ -463,6 +464,25 @@ void TestMainWindow::helpFileOpened()
     ShellOpenCapture shell;
     w->MnuContent->trigger();
     QCOMPARE(recorder.Boxes.size(), 0u);
+    QCOMPARE(shell.Urls.size(), 1u);
+    QCOMPARE(shell.Urls[0], QUrl::fromLocalFile(helpPath));
+}
+
+void TestMainWindow::helpFilePutInPlaceWhileRunning()
+{
+    // The help path is worked out anew on every command: a file that appears later is found.
+    auto w = Open();
+    TMessageBoxRecorder recorder;
+    ShellOpenCapture shell;
+    w->MnuContent->trigger();
+    QCOMPARE(recorder.Boxes.size(), 1u);
+
+    const QString helpPath = FDir->filePath("brimsol.chm");
+    QFile help(helpPath);
+    QVERIFY(help.open(QIODevice::WriteOnly));
+    help.close();
+    w->MnuContent->trigger();
+    QCOMPARE(recorder.Boxes.size(), 1u);
     QCOMPARE(shell.Urls.size(), 1u);
     QCOMPARE(shell.Urls[0], QUrl::fromLocalFile(helpPath));
 }
