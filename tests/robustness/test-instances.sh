@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The real program under Xvfb and openbox, two instances sharing one folder and one settings file,
+# and instances killed (SIGKILL) at random moments, writing included. The settings file must always
+# hold one complete version (the one before, or one that an instance wrote), with the lines that
+# are not the program's kept; of instances that exit normally one after the other, the last wins.
+#   test-instances.sh <path-to-brimsol> [kill rounds, default 40]
+# BRIMSOL_KILL_SEED repeats the random kill moments of a run; the seed is printed first.
+set -euo pipefail
+
+program=$(readlink -f "$1")
+rounds=${2:-40}
+seed=${BRIMSOL_KILL_SEED:-$(date +%s)}
+RANDOM=$seed
+echo "kill moments: seed $seed (BRIMSOL_KILL_SEED=$seed repeats them)"
+
+work=$(mktemp -d)
+helpers=()
+cleanup() {
+  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# A display and a window manager of our own (keyboard focus, Alt+F4).
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+helpers+=($!)
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+openbox >/dev/null 2>&1 &
+helpers+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+sleep 1
+
+folder=$work/app
+mkdir -p "$folder"
+cp "$program" "$folder/brimsol"
+ini=$folder/brimsol.ini
+
+# The settings file with the program's key set to $1 among lines that must survive every write.
+settings() {
+  printf '; written by hand\r\n[Keep]\r\nName = a value\r\n[Setting]\r\nbChinese=%s\r\nOther=x\r\n' "$1"
+}
+
+# Starts an instance and sets $started to its process id once its main window is up.
+start() {
+  "$folder/brimsol" >/dev/null 2>>"$work/stderr" &
+  local pid=$! win=""
+  for _ in $(seq 200); do
+    win=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Brimsol 2024$' 2>/dev/null | head -n1 || true)
+    [[ -n $win ]] && break
+    kill -0 "$pid" 2>/dev/null || fail "instance ended at start: $(cat "$work/stderr")"
+    sleep 0.05
+  done
+  [[ -n $win ]] || fail "main window of instance $pid did not appear"
+  started=$pid
+}
+
+# Sends keys to the main window of instance $1, one at a time: a menu opened by one key must be
+# up before the next.
+keys() {
+  local win key
+  win=$(xdotool search --all --onlyvisible --pid "$1" --name '^Brimsol 2024$' | head -n1)
+  shift
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+  for key in "$@"; do
+    xdotool key --clearmodifiers "$key"
+    sleep 0.3
+  done
+}
+english() { keys "$1" alt+s e; }
+chinese() { keys "$1" alt+s c; }
+exit_by_menu() { keys "$1" alt+f e; }
+exit_by_close_box() { keys "$1" alt+F4; }
+
+# Waits for instance $1 to end by itself; it must end with exit code 0.
+ended() {
+  local status=0
+  timeout 30 tail --pid="$1" -f /dev/null || fail "instance $1 did not end"
+  wait "$1" || status=$?
+  ((status == 0)) || fail "instance $1 ended with exit code $status: $(cat "$work/stderr")"
+}
+
+expect_flag() {
+  [[ $(cat "$ini") == "$(settings "$1")" ]] || fail "$2: settings file is [$(cat -A "$ini")], expected bChinese=$1"
+}
+
+echo "--- two instances, one after the other: the last to exit wins"
+settings 1 >"$ini"
+start; a=$started
+start; b=$started
+english "$a"
+exit_by_menu "$a"
+ended "$a"
+expect_flag 0 "first instance exited"
+exit_by_close_box "$b"
+ended "$b"
+expect_flag 1 "second instance exited last"
+
+start; a=$started # reads 1
+start; b=$started
+english "$b"
+exit_by_close_box "$a"
+ended "$a"
+exit_by_menu "$b"
+ended "$b"
+expect_flag 0 "the English instance exited last"
+
+echo "--- two instances ending at the same moment"
+for round in 1 2 3; do
+  start; a=$started # reads 0
+  start; b=$started
+  chinese "$b"
+  kill -TERM "$a" "$b"
+  ended "$a"
+  ended "$b"
+  content=$(cat "$ini")
+  [[ $content == "$(settings 0)" || $content == "$(settings 1)" ]] || fail "round $round: [$(cat -A "$ini")]"
+  settings 0 >"$ini"
+done
+
+echo "--- instances killed at random moments"
+# "2" reads as Chinese and is written back as "1": every complete write is visible.
+before=$(settings 2)
+after=$(settings 1)
+kept=0 written=0
+for round in $(seq "$rounds"); do
+  printf '%s' "$before" >"$ini"
+  "$folder/brimsol" >/dev/null 2>>"$work/stderr" &
+  pid=$!
+  if ((RANDOM % 2)); then
+    # Anywhere in the start-up or the running program.
+    sleep "0.$(printf '%03d' $((RANDOM % 600)))"
+  else
+    # During the shutdown, while the settings file is written.
+    for _ in $(seq 100); do
+      mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+      (((16#$mask >> 14) & 1)) && break
+      sleep 0.02
+    done
+    sleep 0.3
+    kill -TERM "$pid" 2>/dev/null || true
+    sleep "0.0$(printf '%02d' $((RANDOM % 40)))"
+  fi
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  content=$(cat "$ini" 2>/dev/null || echo "(missing)")
+  if [[ $content == "$before" ]]; then
+    kept=$((kept + 1))
+  elif [[ $content == "$after" ]]; then
+    written=$((written + 1))
+  else
+    fail "round $round: settings file damaged: [$(cat -A "$ini" 2>&1)]"
+  fi
+done
+leftovers=$(find "$folder" -mindepth 1 ! -name brimsol ! -name brimsol.ini | wc -l)
+echo "$rounds kills: $kept left the file as it was, $written after a complete write, $leftovers stray files"
+
+# A normal run afterwards still reads and writes the file.
+printf '%s' "$before" >"$ini"
+start; a=$started
+exit_by_menu "$a"
+ended "$a"
+[[ $(cat "$ini") == "$after" ]] || fail "normal run after the kills: [$(cat -A "$ini")]"
+echo "two instances and kills: settings file never damaged"
