@@ -19,7 +19,8 @@ get_filename_component(program "${CMAKE_INSTALL_PREFIX}/brimsol" ABSOLUTE)
 set(entry "${BRIMSOL_STAGE}/brimsol.desktop")
 brimsol_write_desktop_entry("${BRIMSOL_DESKTOP_TEMPLATE}" "${entry}" "${program}")
 
-set(root "$ENV{DESTDIR}${data_home}")
+# file(INSTALL) puts DESTDIR in front by itself.
+set(root "${data_home}")
 file(INSTALL DESTINATION "${root}/applications" TYPE FILE FILES "${entry}")
 file(INSTALL DESTINATION "${root}/icons/hicolor/scalable/apps" TYPE FILE FILES "${BRIMSOL_ICON_SVG}")
 file(INSTALL DESTINATION "${root}/icons/hicolor/32x32/apps" TYPE FILE RENAME brimsol.png
@@ -28,6 +29,6 @@ file(INSTALL DESTINATION "${root}/metainfo" TYPE FILE FILES "${BRIMSOL_METAINFO}
 
 # Menus read the folder directly; the MIME cache is refreshed where the tool exists.
 find_program(update_desktop_database update-desktop-database)
-if(update_desktop_database)
+if(update_desktop_database AND "$ENV{DESTDIR}" STREQUAL "")
   execute_process(COMMAND "${update_desktop_database}" -q "${root}/applications" RESULT_VARIABLE ignored)
 endif()
