@@ -61,22 +61,45 @@ start() {
   started=$pid
 }
 
-# Sends keys to the main window of instance $1, one at a time: a menu opened by one key must be
-# up before the next.
-keys() {
-  local win key
-  win=$(xdotool search --all --onlyvisible --pid "$1" --name '^Brimsol 2024$' | head -n1)
-  shift
-  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-  for key in "$@"; do
-    xdotool key --clearmodifiers "$key"
-    sleep 0.3
-  done
+# The number of windows instance $1 shows: its main window, and a menu while one is open.
+windows() {
+  xdotool search --all --onlyvisible --pid "$1" --class . 2>/dev/null | wc -l
 }
-english() { keys "$1" alt+s e; }
-chinese() { keys "$1" alt+s c; }
-exit_by_menu() { keys "$1" alt+f e; }
-exit_by_close_box() { keys "$1" alt+F4; }
+
+# Waits until instance $1 shows $2 windows.
+await_windows() {
+  for _ in $(seq 100); do
+    (($(windows "$1") == $2)) && return
+    sleep 0.05
+  done
+  fail "instance $1 shows $(windows "$1") windows, expected $2"
+}
+
+# Opens a menu of instance $1 with the access key $2 and picks its item with the key $3.
+menu() {
+  local win
+  win=$(xdotool search --all --onlyvisible --pid "$1" --name '^Brimsol 2024$' | head -n1)
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+  await_windows "$1" 1
+  xdotool key --clearmodifiers "$2"
+  await_windows "$1" 2
+  xdotool key --clearmodifiers "$3"
+}
+
+english() {
+  menu "$1" alt+s e
+  await_windows "$1" 1
+}
+chinese() {
+  menu "$1" alt+s c
+  await_windows "$1" 1
+}
+exit_by_menu() { menu "$1" alt+f e; }
+exit_by_close_box() {
+  local win
+  win=$(xdotool search --all --onlyvisible --pid "$1" --name '^Brimsol 2024$' | head -n1)
+  xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4 >/dev/null 2>&1
+}
 
 # Waits for instance $1 to end by itself; it must end with exit code 0.
 ended() {
