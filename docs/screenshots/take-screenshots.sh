@@ -4,18 +4,10 @@
 set -euo pipefail
 program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/x-session.sh"
 folder=$(mktemp -d)
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$folder"' EXIT
-
-exec 3> "$folder/display"
-Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s $folder/display ]] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$folder/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1.5
+trap 'kill "${x_session_pids[@]}" 2>/dev/null || true; rm -rf "$folder"' EXIT
+start_x_session "$folder" 1024x600 --window-manager
 
 shoot() { # <flag> <file>
     printf '[Setting]\nbChinese=%s\n' "$1" > "$folder/brimsol.ini"

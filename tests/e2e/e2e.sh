@@ -5,10 +5,10 @@
 set -euo pipefail
 
 program=$(readlink -f "$1")
+source "$(dirname "$0")/../../scripts/x-session.sh"
 root=$(mktemp -d)
-pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${x_session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$root"
 }
 trap cleanup EXIT
@@ -16,17 +16,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "--- $*"; }
 
-# A display of our own: Xvfb picks a free number and writes it to fd 3.
-exec 3> "$root/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s $root/display ]] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$root/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-openbox >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
-sleep 1 # openbox announces itself before it handles map requests
+start_x_session "$root" 1280x800 --window-manager
 
 # Starts a copy of the program in folder $1 (further arguments passed on); sets $app and $win.
 start() {

@@ -13,10 +13,10 @@ seed=${BRIMSOL_KILL_SEED:-$(date +%s)}
 RANDOM=$seed
 echo "kill moments: seed $seed (BRIMSOL_KILL_SEED=$seed repeats them)"
 
+source "$(dirname "$0")/../../scripts/x-session.sh"
 work=$(mktemp -d)
-helpers=()
 cleanup() {
-  for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${x_session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -26,16 +26,7 @@ fail() {
 }
 
 # A display and a window manager of our own (keyboard focus, Alt+F4).
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-helpers+=($!)
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-openbox >/dev/null 2>&1 &
-helpers+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
-sleep 1
+start_x_session "$work" 1024x768 --window-manager
 
 folder=$work/app
 mkdir -p "$folder"

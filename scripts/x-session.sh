@@ -1,0 +1,28 @@
+# A display of one's own for the scripts that drive the real program; source it, then call
+#   start_x_session <folder> <width>x<height> [--window-manager]
+# Starts Xvfb on a free display number (written by Xvfb to <folder>/display), exports DISPLAY,
+# and with --window-manager also starts openbox and waits until it handles windows. The process
+# ids go into the array x_session_pids; the caller ends them in its exit trap.
+
+x_session_pids=()
+
+start_x_session() {
+    local folder=$1 size=$2 wm=${3:-}
+    exec 3> "$folder/display"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+    x_session_pids+=($!)
+    for _ in $(seq 100); do [[ -s $folder/display ]] && break; sleep 0.05; done
+    exec 3>&-
+    [[ -s $folder/display ]] || { echo "Xvfb did not start" >&2; return 1; }
+    export DISPLAY=":$(cat "$folder/display")"
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+    if [[ $wm == --window-manager ]]; then
+        openbox >/dev/null 2>&1 &
+        x_session_pids+=($!)
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+            sleep 0.05
+        done
+        sleep 1 # openbox announces itself before it handles map requests
+    fi
+}
