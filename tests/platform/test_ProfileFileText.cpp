@@ -66,6 +66,15 @@ TEST(WithProfileValue, NewFileAndEmptyContent)
     EXPECT_EQ(WithProfileValue("\r\n", "Setting", "bChinese", "0"), "\r\n[Setting]\r\nbChinese=0\r\n");
 }
 
+// A last line that ends in a lone CR keeps it as part of its text when a line is added after it.
+TEST(WithProfileValue, LoneCarriageReturnOfTheLastLineStays)
+{
+    const std::string content = "[Setting]\r\nOther=4\r";
+    const std::string written = WithProfileValue(content, "Setting", "bChinese", "1");
+    EXPECT_EQ(FindProfileValue(written, "Setting", "Other"), "4\r");
+    EXPECT_EQ(FindProfileValue(written, "Setting", "bChinese"), "1");
+}
+
 // The length of the longest common prefix and, in what is left, the longest common suffix.
 std::pair<std::size_t, std::size_t> CommonEnds(const std::string& a, const std::string& b)
 {
@@ -119,7 +128,7 @@ TEST(IsWritableProfileEntry, TextsThatWouldBreakTheLineStructure)
         {"Set\nting", "bChinese", "1"}, {"Setting", "bChi\rnese", "1"}, {"Setting", "bChinese", "1\n[x]"},
         {"Set]ting", "bChinese", "1"},  {"Setting", "b=Chinese", "1"},  {"", "bChinese", "1"},
         {"Setting", "", "1"},           {" Setting", "bChinese", "1"},  {"Setting", "bChinese\t", "1"},
-        {"Setting", "bChinese", "1\0"s},
+        {"Setting", "bChinese", "1\0"s}, {"Setting", "[bChinese", "1"},
     };
     for (const auto& entry : bad) {
         EXPECT_FALSE(IsWritableProfileEntry(entry[0], entry[1], entry[2]))
