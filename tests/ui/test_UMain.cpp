@@ -71,6 +71,13 @@ TBitBtn* ButtonNamed(const TFrmMain& w, const QString& name)
     return w.findChild<TBitBtn*>(name);
 }
 
+// Puts an empty file at `path`, as a help file the program should find.
+bool CreateEmptyFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -455,9 +462,7 @@ void TestMainWindow::helpFileOpened()
     QVERIFY(QDir().mkdir(FDir->filePath("my $tools")));
     OverrideExeNameForTests(FDir->filePath("my $tools/brimsol").toStdString());
     const QString helpPath = FDir->filePath("my $tools/brimsol.chm");
-    QFile help(helpPath);
-    QVERIFY(help.open(QIODevice::WriteOnly));
-    help.close();
+    QVERIFY(CreateEmptyFile(helpPath));
 
     auto w = Open();
     TMessageBoxRecorder recorder;
@@ -478,9 +483,7 @@ void TestMainWindow::helpFilePutInPlaceWhileRunning()
     QCOMPARE(recorder.Boxes.size(), 1u);
 
     const QString helpPath = FDir->filePath("brimsol.chm");
-    QFile help(helpPath);
-    QVERIFY(help.open(QIODevice::WriteOnly));
-    help.close();
+    QVERIFY(CreateEmptyFile(helpPath));
     w->MnuContent->trigger();
     QCOMPARE(recorder.Boxes.size(), 1u);
     QCOMPARE(shell.Urls.size(), 1u);
