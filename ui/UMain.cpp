@@ -20,6 +20,28 @@ constexpr char kHelpExtension[] = ".chm";
 constexpr char kMissingHelpChinese[] = "不能打开帮助文件";
 constexpr char kMissingHelpEnglish[] = "\r\nCan not Open Help File";
 constexpr char kSystemHintCaption[] = "系统提示System Hint";
+constexpr char kNothingOpenedChinese[] = "没有程序能打开";
+constexpr char kNothingOpenedEnglish[] = "\r\nNo program could open ";
+// The help pages as plain HTML, in a folder beside the help file, for a desktop without a viewer
+// for compiled help.
+constexpr char kHtmlHelpStartPage[] = "help/index.html";
+
+// The warning for a file or address that the desktop could not open with any program. It may
+// come from the event loop after the command has returned, once the desktop's opener has ended.
+ShellOpenFailed ReportNothingOpened(const std::string& target)
+{
+    return [target] {
+        if (Application)
+            Application->MessageBox(kNothingOpenedChinese + target + kNothingOpenedEnglish + target,
+                                    kSystemHintCaption, MB_ICONWARNING);
+    };
+}
+
+// "/usr/lib/brimsol/brimsol.chm" -> "/usr/lib/brimsol/help/index.html"
+std::string HtmlHelpStartPage(const std::string& helpPath)
+{
+    return helpPath.substr(0, helpPath.rfind('/') + 1) + kHtmlHelpStartPage;
+}
 
 QString Text(const char* utf8)
 {
@@ -211,15 +233,24 @@ void TFrmMain::MnuContentClick(QObject*)
 {
     const std::string helpPath = ChangeFileExt(Application->ExeName(), kHelpExtension);
     const std::string warning = kMissingHelpChinese + helpPath + kMissingHelpEnglish + helpPath;
-    if (FileExists(helpPath))
-        ShellOpenFile(helpPath);
-    else
+    if (!FileExists(helpPath)) {
         Application->MessageBox(warning, kSystemHintCaption, MB_ICONWARNING);
+        return;
+    }
+    // The desktop's own viewer for compiled help when it has one; otherwise the same pages as
+    // HTML, which any browser shows.
+    const std::string startPage = HtmlHelpStartPage(helpPath);
+    if (DesktopHasProgramFor(helpPath))
+        ShellOpenFile(helpPath, ReportNothingOpened(helpPath));
+    else if (FileExists(startPage))
+        ShellOpenFile(startPage, ReportNothingOpened(startPage));
+    else
+        ReportNothingOpened(helpPath)();
 }
 
 void TFrmMain::MnuWebClick(QObject*)
 {
-    ShellOpenAddress(kWebAddress);
+    ShellOpenAddress(kWebAddress, ReportNothingOpened(kWebAddress));
 }
 
 void TFrmMain::MnuPhoneClick(QObject*)

@@ -103,7 +103,10 @@ private slots:
     void helpFileMissing();
     void helpFileOpened();
     void helpFilePutInPlaceWhileRunning();
+    void helpViewerOrHtmlPages_data();
+    void helpViewerOrHtmlPages();
     void webAddressOpened();
+    void webAddressNotOpened();
     void phoneAndAboutShowModally();
     void exitEndsTheApplication();
 
@@ -488,6 +491,71 @@ void TestMainWindow::helpFilePutInPlaceWhileRunning()
     QCOMPARE(recorder.Boxes.size(), 1u);
     QCOMPARE(shell.Urls.size(), 1u);
     QCOMPARE(shell.Urls[0], QUrl::fromLocalFile(helpPath));
+}
+
+void TestMainWindow::helpViewerOrHtmlPages_data()
+{
+    QTest::addColumn<bool>("desktopHasViewer");
+    QTest::addColumn<bool>("htmlPagesThere");
+    QTest::addColumn<bool>("openFails");
+    QTest::addColumn<QString>("opened");   // relative to the program's folder; "" for none
+    QTest::addColumn<QString>("reported"); // what the warning names; "" for no warning
+    QTest::newRow("viewer") << true << true << false << "brimsol.chm" << "";
+    QTest::newRow("viewer fails") << true << true << true << "brimsol.chm" << "brimsol.chm";
+    QTest::newRow("no viewer: html pages") << false << true << false << "help/index.html" << "";
+    QTest::newRow("no viewer, no browser") << false << true << true << "help/index.html"
+                                           << "help/index.html";
+    QTest::newRow("no viewer, no html pages") << false << false << false << "" << "brimsol.chm";
+}
+
+void TestMainWindow::helpViewerOrHtmlPages()
+{
+    QFETCH(bool, desktopHasViewer);
+    QFETCH(bool, htmlPagesThere);
+    QFETCH(bool, openFails);
+    QFETCH(QString, opened);
+    QFETCH(QString, reported);
+    QVERIFY(CreateEmptyFile(FDir->filePath("brimsol.chm")));
+    if (htmlPagesThere) {
+        QVERIFY(QDir().mkdir(FDir->filePath("help")));
+        QVERIFY(CreateEmptyFile(FDir->filePath("help/index.html")));
+    }
+
+    auto w = Open();
+    TMessageBoxRecorder recorder;
+    ShellOpenCapture shell;
+    shell.DesktopHasProgram = desktopHasViewer;
+    shell.OpenFails = openFails;
+    w->MnuContent->trigger();
+
+    std::vector<QUrl> expectedUrls;
+    if (!opened.isEmpty())
+        expectedUrls.push_back(QUrl::fromLocalFile(FDir->filePath(opened)));
+    QCOMPARE(shell.Urls, expectedUrls);
+    if (reported.isEmpty()) {
+        QCOMPARE(recorder.Boxes.size(), 0u);
+        return;
+    }
+    const QString path = FDir->filePath(reported);
+    QCOMPARE(recorder.Boxes.size(), 1u);
+    QCOMPARE(QString::fromStdString(recorder.Boxes[0].Text),
+             "没有程序能打开" + path + "\r\nNo program could open " + path);
+    QCOMPARE(QString::fromStdString(recorder.Boxes[0].Caption), QString("系统提示System Hint"));
+    QCOMPARE(recorder.Boxes[0].Flags, MB_ICONWARNING);
+}
+
+void TestMainWindow::webAddressNotOpened()
+{
+    auto w = Open();
+    TMessageBoxRecorder recorder;
+    ShellOpenCapture shell;
+    shell.OpenFails = true;
+    w->MnuWeb->trigger();
+    const QString address = QString::fromLatin1(kWebAddress);
+    QCOMPARE(recorder.Boxes.size(), 1u);
+    QCOMPARE(QString::fromStdString(recorder.Boxes[0].Text),
+             "没有程序能打开" + address + "\r\nNo program could open " + address);
+    QCOMPARE(recorder.Boxes[0].Flags, MB_ICONWARNING);
 }
 
 void TestMainWindow::webAddressOpened()
