@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <string_view>
 
 namespace {
 
 constexpr const char* kSelfExeLink = "/proc/self/exe";
 constexpr std::string_view kExtensionDelimiters = "./\\:";
+constexpr mode_t kPrivateFolderMode = 0700;
 
 std::string& ExeNameOverride()
 {
@@ -33,6 +36,20 @@ std::string ReadSelfExeLink()
     }
 }
 
+const std::string& ExeNameAtStart()
+{
+    static const std::string path = ReadSelfExeLink();
+    return path;
+}
+
+// Reads the link while the program starts, before anything could replace the executable.
+[[maybe_unused]] const bool kExeNameFixed = !ExeNameAtStart().empty();
+
+bool IsAbsolute(const char* path)
+{
+    return path != nullptr && path[0] == '/';
+}
+
 } // namespace
 
 std::string ExeName()
@@ -40,7 +57,7 @@ std::string ExeName()
     if (!ExeNameOverride().empty()) {
         return ExeNameOverride();
     }
-    return ReadSelfExeLink();
+    return ExeNameAtStart();
 }
 
 void OverrideExeNameForTests(const std::string& path)
@@ -65,4 +82,37 @@ bool FileExists(const std::string& path)
     }
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+std::string UserConfigFolder()
+{
+    // The XDG rule: a relative $XDG_CONFIG_HOME is invalid and is ignored.
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (IsAbsolute(configHome)) {
+        return configHome;
+    }
+    const char* home = std::getenv("HOME");
+    if (IsAbsolute(home)) {
+        return std::string(home) + "/.config";
+    }
+    return {};
+}
+
+bool MakePrivateFolders(const std::string& folder)
+{
+    if (folder.empty() || folder.find('\0') != std::string::npos) {
+        return false;
+    }
+    // Each prefix ending before a '/' in turn, then the whole path.
+    for (std::size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
+        const std::string prefix = folder.substr(0, slash);
+        if (mkdir(prefix.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
+            return false;
+        }
+        if (slash == std::string::npos) {
+            break;
+        }
+    }
+    struct stat status {};
+    return stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }

@@ -1,12 +1,15 @@
 #pragma once
-// Paths of the running program and the two path services its files rely on: the extension
-// change that derives the settings and help files from the executable, and the file test.
-// They only compute and look; none of them creates, opens or changes a file.
+// Paths of the running program and the path services its files rely on: the extension change
+// that derives the settings and help files from the executable, the file test, and the user's
+// configuration folder. They only compute and look, except MakePrivateFolders, which creates
+// missing folders and nothing else.
 
 #include <string>
 
-// Full path of the running executable as the kernel reports it (/proc/self/exe), or the path
-// set by OverrideExeNameForTests. Empty when the kernel reports nothing.
+// Full path of the running executable as the kernel reported it (/proc/self/exe) when the
+// program started, or the path set by OverrideExeNameForTests. Fixed at start-up, so an upgrade
+// that replaces the file while the program runs does not turn it into "<path> (deleted)".
+// Empty when the kernel reports nothing.
 std::string ExeName();
 
 // Test seam: makes ExeName return `path` until called again; an empty path restores the
@@ -26,3 +29,11 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext);
 // True when there is an entry at exactly this path, following symbolic links, that is not a
 // folder. A dangling link or a folder gives false.
 bool FileExists(const std::string& path);
+
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else
+// $HOME/.config. Empty when neither gives an absolute path. Nothing is created.
+std::string UserConfigFolder();
+
+// Creates `folder` and any missing folder above it with mode 0700 (readable by the owner alone),
+// as the user's configuration folders are made. True when the folder exists afterwards.
+bool MakePrivateFolders(const std::string& folder);

@@ -311,6 +311,18 @@ bool ReplaceProfileFile(const std::string& path, const std::function<std::string
     return true;
 }
 
+bool MayStoreProfileFile(const std::string& path)
+{
+    if (!IsUsablePath(path)) {
+        return false;
+    }
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) {
+        return true;
+    }
+    const std::string folder = FolderOf(path).empty() ? std::string(".") : FolderOf(path);
+    return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 void SetProfileFileStepHookForTests(std::function<bool(ProfileFileStep, const std::string&)> hook)
 {
     StepHook() = std::move(hook);

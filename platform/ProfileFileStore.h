@@ -36,6 +36,11 @@ bool ReadProfileFile(const std::string& path, std::string& content);
 // old file is then untouched and no temporary file is left.
 bool ReplaceProfileFile(const std::string& path, const std::function<std::string(const std::string&)>& edit);
 
+// Whether this process's permissions let it store the file at `path` at all: the file (after
+// symbolic links) may be written, or the folder holding the path may take a new file. Only
+// permissions are looked at; ReplaceProfileFile may still refuse for other reasons.
+bool MayStoreProfileFile(const std::string& path);
+
 // Test seam: the hook is called before each step with the step and the file's path; returning
 // false makes that step fail as a failed system call would. An empty hook removes it.
 void SetProfileFileStepHookForTests(std::function<bool(ProfileFileStep, const std::string&)> hook);

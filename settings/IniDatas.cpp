@@ -2,8 +2,9 @@
 
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "settings/SettingsLocation.h"
 
-#include <iostream>
+#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -35,7 +36,7 @@ TIniDatas::~TIniDatas()
     try {
         WriteIni();
     } catch (const std::exception& failure) {
-        std::cerr << failure.what() << '\n';
+        std::fprintf(stderr, "%s\n", failure.what());
     }
 }
 
@@ -47,7 +48,7 @@ void TIniDatas::SetDefault()
 
 int TIniDatas::ReadIni()
 {
-    const std::unique_ptr<TIniFile> iniFile = MakeIniFile(FileName);
+    const std::unique_ptr<TIniFile> iniFile = MakeIniFile(SettingsFileToRead(FileName));
     if (!iniFile) {
         return -1;
     }
@@ -57,7 +58,7 @@ int TIniDatas::ReadIni()
 
 int TIniDatas::WriteIni()
 {
-    const std::unique_ptr<TIniFile> iniFile = MakeIniFile(FileName);
+    const std::unique_ptr<TIniFile> iniFile = MakeIniFile(SettingsFileToWrite(FileName));
     if (!iniFile) {
         return -1;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // TIniDatas holds the one setting the program remembers between runs, the language flag of the
-// calculation area, and keeps it in the settings file beside the executable (see GetIniFileName).
+// calculation area, and keeps it in the settings file beside the executable (see GetIniFileName),
+// or in the user's own copy where the program's folder is shut to the user (SettingsLocation.h).
 // Constructing the holder reads the file once; destroying it writes the file once, whether or not
 // the flag changed. In between, the main window reads and sets bChinese directly and nothing is
 // written. The holder keeps no INI object between its two file operations.
@@ -24,7 +25,8 @@ public:
     TIniDatas(const TIniDatas&) = delete;
     TIniDatas& operator=(const TIniDatas&) = delete;
 
-    // Full path of the settings file; empty after SetDefault, set once by the constructor.
+    // Full path of the settings file beside the executable; empty after SetDefault, set once by
+    // the constructor. It stays that path when the bytes go to the per-user copy.
     std::string FileName;
     // 1 = Chinese caption set, 0 = English caption set; no other value is stored.
     unsigned char bChinese;
@@ -36,8 +38,8 @@ public:
     int ReadIni();
     // Stores bChinese into FileName, creating the file or changing only that one key. Returns -1
     // when no INI object could be made (nothing written), else 0. Throws EIniFileException
-    // "Unable to write to <FileName>" when the file cannot be written; the file then keeps its
-    // former bytes or stays absent.
+    // "Unable to write to <path>" when the file cannot be written, naming the file written
+    // (FileName, or the per-user copy); the file then keeps its former bytes or stays absent.
     int WriteIni();
 };
 

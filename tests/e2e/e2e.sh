@@ -104,28 +104,54 @@ kill -HUP "$app"
 finished
 grep -q '^bChinese=1' "$root/offscreen/brimsol.ini" || fail "settings file after SIGHUP"
 
-step "a settings file that cannot be written: reported on standard error, exit code 0"
-# As root every file is writable, so this case runs the program as nobody, in a folder it may
-# read but not write.
+# As root every file is writable, so the cases of a shut program folder run the program as
+# nobody, from a folder it may read but not write, as after a system install.
 chmod 755 "$root"
-mkdir -p "$root/readonly"
+mkdir -p "$root/shut" "$root/home"
+cp "$program" "$root/shut/brimsol"
+chmod 755 "$root/shut" "$root/shut/brimsol"
+chown nobody:nogroup "$root/home"
+# Starts the program in $root/shut as nobody with the given environment settings; sets $app, $win.
 start_as_nobody() {
-    cp "$program" "$root/readonly/brimsol"
-    chmod 755 "$root/readonly" "$root/readonly/brimsol"
-    setpriv --reuid=nobody --regid=nogroup --clear-groups "$root/readonly/brimsol" 2> "$root/readonly.err" &
+    setpriv --reuid=nobody --regid=nogroup --clear-groups env "$@" "$root/shut/brimsol" 2> "$root/shut.err" &
     app=$!
+    win=""
     for _ in $(seq 200); do
-        xdotool search --onlyvisible --name '^Brimsol 2024$' >/dev/null 2>&1 && return
+        win=$(xdotool search --onlyvisible --name '^Brimsol 2024$' 2>/dev/null | head -n1 || true)
+        [[ -n $win ]] && break
         sleep 0.1
     done
-    fail "main window did not appear as nobody: $(cat "$root/readonly.err")"
+    [[ -n $win ]] || fail "main window did not appear as nobody: $(cat "$root/shut.err")"
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+    sleep 0.3
 }
-start_as_nobody
+
+step "a shut program folder: the choice is kept in the user's configuration folder"
+start_as_nobody -u XDG_CONFIG_HOME HOME="$root/home"
+keys alt+s e
 kill -TERM "$app"
 finished
-[[ ! -e $root/readonly/brimsol.ini ]] || fail "settings file written into a read-only folder"
-grep -q "Unable to write to $root/readonly/brimsol.ini" "$root/readonly.err" ||
-    fail "no report of the failed write: $(cat "$root/readonly.err")"
+grep -q '^bChinese=0' "$root/home/.config/brimsol/brimsol.ini" ||
+    fail "per-user settings: $(cat "$root/home/.config/brimsol/brimsol.ini" 2>&1) $(cat "$root/shut.err")"
+[[ $(stat -c %a "$root/home/.config/brimsol") == 700 ]] || fail "per-user folder is not private"
+[[ ! -e $root/shut/brimsol.ini ]] || fail "settings file written beside the program"
+start_as_nobody -u XDG_CONFIG_HOME HOME="$root/home"
+buttons_shot "$root/english-per-user.png"
+same_picture "$root/english.png" "$root/english-per-user.png" || fail "per-user choice not read back"
+kill -TERM "$app"
+finished
+start_as_nobody HOME="$root/home" XDG_CONFIG_HOME="$root/home/xdg"
+kill -TERM "$app"
+finished
+grep -q '^bChinese=1' "$root/home/xdg/brimsol/brimsol.ini" || fail "XDG_CONFIG_HOME not honoured"
+
+step "neither the program folder nor the user's folder can be written: reported, exit code 0"
+start_as_nobody -u XDG_CONFIG_HOME HOME=/nonexistent
+kill -TERM "$app"
+finished
+[[ ! -e $root/shut/brimsol.ini ]] || fail "settings file written into a read-only folder"
+grep -q "Unable to write to /nonexistent/.config/brimsol/brimsol.ini" "$root/shut.err" ||
+    fail "no report of the failed write: $(cat "$root/shut.err")"
 
 step "without a display: one line on standard error and a non-zero exit"
 for display in "" ":4321"; do

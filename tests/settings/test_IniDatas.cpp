@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -138,23 +140,84 @@ TEST_F(IniDatasTest, FailedWriteAtExitIsReportedAndShutdownCompletes)
     EXPECT_TRUE(std::filesystem::is_directory(settingsFile));
 }
 
-// The same in a folder the user may not write, in a child process whose standard error is
-// collected: the child gets to its normal end.
-TEST_F(IniDatasTest, ReadOnlyFolderAtExit)
+// Runs `work` as nobody with HOME and XDG_CONFIG_HOME set as given (nullptr: unset), its
+// standard error going to `errors`.
+int RunAsNobodyWith(const char* home, const char* configHome, const std::string& errors,
+                    const std::function<bool()>& work)
 {
-    std::filesystem::permissions(scratch.path(), std::filesystem::perms(0555));
-    const std::string errors = scratch.path().string() + ".stderr";
-    const int status = RunUnprivileged([&] {
+    return RunUnprivileged([&] {
         const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) {
             return false;
         }
+        for (const auto& [name, value] : {std::pair{"HOME", home}, std::pair{"XDG_CONFIG_HOME", configHome}}) {
+            value ? setenv(name, value, 1) : unsetenv(name);
+        }
+        return work();
+    });
+}
+
+// A program folder this user may not write, holding a settings file with more than the flag:
+// the choice goes to the user's own copy, which starts as the file beside the program, and the
+// next run reads it back; the file beside the program is never changed.
+TEST_F(IniDatasTest, ShutProgramFolderKeepsTheSettingsPerUser)
+{
+    const std::string original = "[Other]\r\nkey=kept\r\n[Setting]\r\nbChinese=1\r\n";
+    WriteBytes(settingsFile, original);
+    std::filesystem::create_directories(scratch / "home/config");
+    ASSERT_EQ(chown((scratch / "home").c_str(), kNobodyUid, kNoGroupGid), 0);
+    ASSERT_EQ(chown((scratch / "home/config").c_str(), kNobodyUid, kNoGroupGid), 0);
+    std::filesystem::permissions(scratch.path(), std::filesystem::perms(0755));
+    const std::string home = scratch / "home";
+    const std::string configHome = scratch / "home/config";
+
+    struct Case {
+        const char* name;
+        const char* configHome; // XDG_CONFIG_HOME, or nullptr for unset
+        std::string copy;       // where the choice must land
+    };
+    const Case cases[] = {
+        {"default folder", nullptr, home + "/.config/brimsol/pool.data.ini"},
+        {"XDG_CONFIG_HOME", configHome.c_str(), configHome + "/brimsol/pool.data.ini"},
+        {"relative XDG_CONFIG_HOME is ignored", "config", home + "/.config/brimsol/pool.data.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(home + "/.config");
+        std::filesystem::remove_all(configHome + "/brimsol");
+        const int status = RunAsNobodyWith(home.c_str(), c.configHome, scratch / "home/stderr", [] {
+            {
+                TIniDatas first;
+                if (first.bChinese != 1) {
+                    return false;
+                }
+                first.bChinese = 0;
+            }
+            TIniDatas next;
+            return next.bChinese == 0;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(ReadBytes(scratch / "home/stderr"), "");
+        EXPECT_EQ(ReadBytes(c.copy), "[Other]\r\nkey=kept\r\n[Setting]\r\nbChinese=0\r\n");
+        EXPECT_EQ(ModeOf(std::filesystem::path(c.copy).parent_path()), 0700u);
+        EXPECT_EQ(ReadBytes(settingsFile), original);
+    }
+    std::filesystem::permissions(scratch.path(), std::filesystem::perms(0777));
+}
+
+// Neither the program folder nor the per-user copy can be written: one line on standard error
+// naming the copy, and the destruction completes.
+TEST_F(IniDatasTest, ShutFolderWithoutAUsableHomeAtExit)
+{
+    std::filesystem::permissions(scratch.path(), std::filesystem::perms(0555));
+    const std::string errors = scratch.path().string() + ".stderr";
+    const int status = RunAsNobodyWith("/nonexistent", nullptr, errors, [] {
         { TIniDatas datas; }
         return true;
     });
     std::filesystem::permissions(scratch.path(), std::filesystem::perms(0777));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(ReadBytes(errors), "Unable to write to " + settingsFile + "\n");
+    EXPECT_EQ(ReadBytes(errors), "Unable to write to /nonexistent/.config/brimsol/pool.data.ini\n");
     std::filesystem::remove(errors);
     EXPECT_TRUE(scratch.Names().empty());
 }

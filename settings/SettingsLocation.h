@@ -1,0 +1,24 @@
+#pragma once
+// Where the bytes of the settings file are kept. The settings file lies beside the executable.
+// Where this user may neither write nor create it there (a program installed into a system
+// folder such as /usr/lib/brimsol), the user's own copy in $XDG_CONFIG_HOME/brimsol/ (by default
+// ~/.config/brimsol/) stands in for it: reads come from that copy once it exists, and writes go
+// to it, so each user keeps their own choice. A file beside the executable that the user may
+// write, or create, is used as it is, and the per-user copy is then never looked at.
+
+#include <string>
+
+// The per-user copy of the settings file `fileName`: the configuration folder, "brimsol", and
+// the file's own name (/usr/lib/brimsol/brimsol.ini -> ~/.config/brimsol/brimsol.ini). Empty
+// when the user has no configuration folder (neither XDG_CONFIG_HOME nor HOME is absolute).
+std::string PerUserSettingsFile(const std::string& fileName);
+
+// The file to read for the settings file `fileName`: the per-user copy when the file beside
+// the executable may not be stored and the copy exists, else `fileName`. Creates nothing.
+std::string SettingsFileToRead(const std::string& fileName);
+
+// The file to write for the settings file `fileName`: `fileName` itself when this user may
+// store it, else the per-user copy. In that case its folder is created (mode 0700) and a copy
+// not made yet starts as the bytes of the file beside the executable, so that a write changes
+// one key there and keeps everything else.
+std::string SettingsFileToWrite(const std::string& fileName);
