@@ -5,16 +5,20 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
+#include <cstdio>
+#include <fstream>
 #include <random>
 #include <utility>
 
 namespace {
 
-// The kernel's own limit on symbolic links followed in one lookup.
-constexpr int kMaxSymbolicLinks = 40;
 constexpr int kTemporaryNameAttempts = 100;
+constexpr int kReopenAttempts = 100;
+// The temporary file is the owner's alone from the moment it exists; it gets its final mode only
+// once it is complete, so nobody can open it meanwhile and keep reading what it will hold.
+constexpr mode_t kTemporaryMode = 0600;
 constexpr mode_t kNewFileMode = 0666; // less the umask, as for any file the user creates
+constexpr mode_t kFallbackUmask = 022;
 constexpr std::size_t kReadChunk = 64 * 1024;
 // Bytes of the target's name kept in the temporary name: with the dots and the suffix the
 // temporary name stays within the 255 bytes a Linux file name may have.
@@ -38,7 +42,7 @@ bool StepAllowed(ProfileFileStep step, const std::string& path)
 // Closes the descriptor when it goes out of scope, unless released.
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
     ~FileDescriptor()
     {
         if (fd_ >= 0) {
@@ -46,6 +50,11 @@ public:
         }
     }
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
@@ -54,8 +63,7 @@ public:
     // Closes now and reports whether the kernel accepted the close (deferred write errors).
     bool Close()
     {
-        const int fd = fd_;
-        fd_ = -1;
+        const int fd = std::exchange(fd_, -1);
         return close(fd) == 0;
     }
 
@@ -81,35 +89,15 @@ std::string NameOf(const std::string& path)
     return path.substr(FolderOf(path).size());
 }
 
-// The path of the file that `path` leads to after its symbolic links, which need not exist yet
-// (a dangling link is written through to the file it names). Nullopt when it cannot be worked out.
-std::optional<std::string> ResolveLinks(std::string path)
+// The whole content of an open regular file, refused (EFBIG) beyond kMaxProfileFileSize bytes:
+// the size is looked at before anything is read, and reading stops once the limit is passed, so
+// a file that grows meanwhile costs no more.
+bool ReadAll(int fd, const struct stat& status, std::string& content)
 {
-    for (int hops = 0; hops <= kMaxSymbolicLinks; ++hops) {
-        struct stat status {};
-        if (lstat(path.c_str(), &status) != 0) {
-            return errno == ENOENT ? std::optional<std::string>(path) : std::nullopt;
-        }
-        if (!S_ISLNK(status.st_mode)) {
-            return path;
-        }
-        std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
-        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
-            return std::nullopt; // changed while we looked
-        }
-        target.resize(static_cast<std::size_t>(length));
-        path = !target.empty() && target.front() == '/' ? target : FolderOf(path) + target;
-        if (!IsUsablePath(path)) {
-            return std::nullopt;
-        }
+    if (status.st_size > static_cast<off_t>(kMaxProfileFileSize)) {
+        errno = EFBIG;
+        return false;
     }
-    errno = ELOOP;
-    return std::nullopt;
-}
-
-bool ReadAll(int fd, std::string& content)
-{
     std::string data;
     char chunk[kReadChunk];
     for (;;) {
@@ -125,6 +113,10 @@ bool ReadAll(int fd, std::string& content)
             return true;
         }
         data.append(chunk, static_cast<std::size_t>(count));
+        if (data.size() > kMaxProfileFileSize) {
+            errno = EFBIG;
+            return false;
+        }
     }
 }
 
@@ -144,45 +136,129 @@ bool WriteAll(int fd, const std::string& content)
     return true;
 }
 
-// Opens a regular file for reading; an invalid descriptor when missing, not regular or unreadable.
+// Opens a regular file with `flags`, the kernel following symbolic links by its own rules (so a
+// link it would refuse to follow, such as another user's link in a sticky world-writable
+// folder, is refused here too). An invalid descriptor when missing, not regular or refused;
 // `status` receives the file's status when it opened.
-FileDescriptor OpenRegularFile(const std::string& path, struct stat& status)
+FileDescriptor OpenRegularFile(const std::string& path, int flags, struct stat& status)
 {
     // O_NONBLOCK keeps a named pipe at this path from stalling the open; it is refused below.
-    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    FileDescriptor fd(open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.valid()) {
         return fd;
     }
     if (fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         errno = EISDIR;
-        return FileDescriptor(-1);
+        return FileDescriptor();
     }
     return fd;
 }
 
-// The existing file's content and status, or content empty and no status for a file not yet
-// there. False when the target exists but cannot be read, is no regular file, or may not be
-// written.
-bool ReadOldContent(const std::string& target, std::string& content, std::optional<struct stat>& oldStatus)
+// The file a replacement goes to: open for reading and writing when it exists, and its folder,
+// in which the temporary file is made and renamed.
+struct TTarget {
+    FileDescriptor file;   // invalid when there is no file yet
+    struct stat status {}; // of `file`
+    bool created = false;  // made just now, through a link to a file not yet there
+    FileDescriptor folder;
+    std::string name;
+};
+
+// Where an open file lies, from the kernel's own record of it. False when nothing lies there any
+// more (the file was removed meanwhile and the record reads "<path> (deleted)"). Another
+// program may have replaced the file there since it was opened; the rename then replaces that
+// version, as it would have a moment later.
+bool LocateOpenFile(TTarget& target)
 {
-    if (!StepAllowed(ProfileFileStep::ReadOld, target)) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", target.file.get());
+    std::string path(4096, '\0');
+    const ssize_t length = readlink(link, path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
         return false;
     }
-    struct stat status {};
-    FileDescriptor fd = OpenRegularFile(target, status);
-    if (!fd.valid()) {
-        if (errno == ENOENT) {
-            struct stat any {};
-            // ENOENT from the open may still hide a dangling entry made since ResolveLinks.
-            return lstat(target.c_str(), &any) != 0 && errno == ENOENT;
-        }
+    path.resize(static_cast<std::size_t>(length));
+    target.folder = FileDescriptor(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    target.name = NameOf(path);
+    struct stat there {};
+    if (!target.folder.valid()) {
         return false;
     }
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 || !ReadAll(fd.get(), content)) {
+    if (fstatat(target.folder.get(), target.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
+        errno = ESTALE;
         return false;
     }
-    oldStatus = status;
     return true;
+}
+
+// Opens the file at `path` for a replacement. The kernel follows any symbolic links, so their
+// rules hold; a link to a file not yet there makes that file (empty) the same way. A missing
+// file that is no link is replaced by a new one in the folder of `path`. False when the file
+// may not be written, is no regular file, or cannot be located.
+bool OpenTargetOnce(const std::string& path, TTarget& target)
+{
+    target.file = OpenRegularFile(path, O_RDWR, target.status);
+    if (!target.file.valid() && errno == ENOENT) {
+        struct stat entry {};
+        if (lstat(path.c_str(), &entry) != 0) {
+            if (errno != ENOENT) {
+                return false;
+            }
+            const std::string folder = FolderOf(path).empty() ? std::string(".") : FolderOf(path);
+            target.folder = FileDescriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            target.name = NameOf(path);
+            return target.folder.valid();
+        }
+        if (!S_ISLNK(entry.st_mode)) {
+            return false; // made since the open
+        }
+        target.file = FileDescriptor(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, kTemporaryMode));
+        if (!target.file.valid() || fstat(target.file.get(), &target.status) != 0 ||
+            !S_ISREG(target.status.st_mode)) {
+            return false;
+        }
+        target.created = target.status.st_size == 0;
+    }
+    return target.file.valid() && LocateOpenFile(target);
+}
+
+// OpenTargetOnce, again while another program's replacement removes the file just opened.
+bool OpenTarget(const std::string& path, TTarget& target)
+{
+    for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
+        target = TTarget();
+        if (OpenTargetOnce(path, target)) {
+            return true;
+        }
+        if (errno != ESTALE) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// The existing file's content, or empty for a file not yet there. False when it is larger than
+// kMaxProfileFileSize or cannot be read.
+bool ReadOldContent(TTarget& target, std::string& content)
+{
+    if (!target.file.valid() || target.created) {
+        return true;
+    }
+    return ReadAll(target.file.get(), target.status, content);
+}
+
+// The process's umask, without changing it even for a moment (other threads may create files).
+mode_t CurrentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        unsigned mask = 0;
+        if (std::sscanf(line.c_str(), "Umask: %o", &mask) == 1) {
+            return static_cast<mode_t>(mask);
+        }
+    }
+    return kFallbackUmask;
 }
 
 std::string RandomSuffix()
@@ -197,66 +273,84 @@ std::string RandomSuffix()
     return suffix;
 }
 
-// A new, empty, hidden file beside the target, created with O_EXCL so no other file is reused.
-FileDescriptor CreateTemporary(const std::string& target, std::string& temporaryPath)
+// A new, empty, hidden file beside the target, mode 0600, created with O_EXCL so no other file
+// is reused.
+FileDescriptor CreateTemporary(const TTarget& target, std::string& temporaryName)
 {
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        temporaryPath =
-            FolderOf(target) + "." + NameOf(target).substr(0, kTemporaryNameKept) + "." + RandomSuffix() + ".tmp";
-        FileDescriptor fd(open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                               kNewFileMode));
+        temporaryName = "." + target.name.substr(0, kTemporaryNameKept) + "." + RandomSuffix() + ".tmp";
+        FileDescriptor fd(openat(target.folder.get(), temporaryName.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kTemporaryMode));
         if (fd.valid() || errno != EEXIST) {
             return fd;
         }
     }
-    return FileDescriptor(-1);
+    return FileDescriptor();
 }
 
-// The old file's mode; its owner and group too when the process may set them (as root may).
-bool CopyPermissions(int fd, const std::optional<struct stat>& oldStatus)
+// The old file's mode, and its owner and group too when the process may set them (as root may);
+// a new file's mode is 0666 less the umask.
+bool SetFinalPermissions(int fd, const TTarget& target)
 {
-    if (!oldStatus) {
-        return true;
-    }
-    if (fchmod(fd, oldStatus->st_mode & 07777) != 0) {
-        return false;
-    }
-    struct stat now {};
-    if (fstat(fd, &now) == 0 && (now.st_uid != oldStatus->st_uid || now.st_gid != oldStatus->st_gid)) {
-        // Only a privileged process can give a file away; anyone else keeps their own file.
-        if (fchown(fd, oldStatus->st_uid, oldStatus->st_gid) == 0) {
-            // chown clears set-id bits, so set the mode again.
-            return fchmod(fd, oldStatus->st_mode & 07777) == 0;
+    const bool replacing = target.file.valid() && !target.created;
+    const mode_t mode = replacing ? (target.status.st_mode & 07777) : (kNewFileMode & ~CurrentUmask());
+    if (replacing) {
+        struct stat now {};
+        if (fstat(fd, &now) == 0 && (now.st_uid != target.status.st_uid || now.st_gid != target.status.st_gid)) {
+            // Only a privileged process can give a file away; anyone else keeps their own file.
+            // chown clears set-id bits, so the mode is set after it.
+            (void)!fchown(fd, target.status.st_uid, target.status.st_gid);
         }
     }
-    return true;
-}
-
-// Makes the rename itself durable. Best effort: the new content is already in place.
-void SyncFolder(const std::string& target)
-{
-    const std::string folder = FolderOf(target).empty() ? std::string(".") : FolderOf(target);
-    FileDescriptor fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.valid()) {
-        fsync(fd.get());
-    }
+    return fchmod(fd, mode) == 0;
 }
 
 // Steps 3 to 7 of ReplaceProfileFile on an open temporary file; false at the first that fails.
-bool FillTemporary(FileDescriptor& fd, const std::string& target, const std::string& content,
-                   const std::optional<struct stat>& oldStatus)
+bool FillTemporary(FileDescriptor& fd, const TTarget& target, const std::string& path, const std::string& content)
 {
-    if (!StepAllowed(ProfileFileStep::SetPermissions, target) || !CopyPermissions(fd.get(), oldStatus)) {
+    if (!StepAllowed(ProfileFileStep::WriteTemporary, path) || !WriteAll(fd.get(), content)) {
         return false;
     }
-    if (!StepAllowed(ProfileFileStep::WriteTemporary, target) || !WriteAll(fd.get(), content)) {
+    if (!StepAllowed(ProfileFileStep::SyncTemporary, path) || fsync(fd.get()) != 0) {
         return false;
     }
-    if (!StepAllowed(ProfileFileStep::SyncTemporary, target) || fsync(fd.get()) != 0) {
+    if (!StepAllowed(ProfileFileStep::SetPermissions, path) || !SetFinalPermissions(fd.get(), target)) {
         return false;
     }
-    const bool closeAllowed = StepAllowed(ProfileFileStep::CloseTemporary, target);
+    const bool closeAllowed = StepAllowed(ProfileFileStep::CloseTemporary, path);
     return fd.Close() && closeAllowed;
+}
+
+// The fallback where the folder takes no new file but the file itself may be written: the whole
+// new content in one write from the start, the rest cut off, and flushed to disk.
+bool WriteInPlace(const TTarget& target, const std::string& path, const std::string& content)
+{
+    if (!StepAllowed(ProfileFileStep::WriteInPlace, path)) {
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t count = pwrite(target.file.get(), content.data() + written, content.size() - written,
+                                     static_cast<off_t>(written));
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    if (ftruncate(target.file.get(), static_cast<off_t>(content.size())) != 0) {
+        return false;
+    }
+    return StepAllowed(ProfileFileStep::SyncInPlace, path) && fsync(target.file.get()) == 0;
+}
+
+// A folder that refuses new files for want of permission; other failures (a full disk) are no
+// reason to give up the safe replacement.
+bool FolderIsShut(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 } // namespace
@@ -267,47 +361,55 @@ bool ReadProfileFile(const std::string& path, std::string& content)
         return false;
     }
     struct stat status {};
-    FileDescriptor fd = OpenRegularFile(path, status);
-    return fd.valid() && ReadAll(fd.get(), content);
+    FileDescriptor fd = OpenRegularFile(path, O_RDONLY, status);
+    return fd.valid() && ReadAll(fd.get(), status, content);
 }
 
 bool ReplaceProfileFile(const std::string& path, const std::function<std::string(const std::string&)>& edit)
 {
-    // Step 1: the file the content goes to, after symbolic links.
-    if (!IsUsablePath(path)) {
+    // Steps 1 and 2: the file the content goes to, opened by the kernel's rules, and its old
+    // content, which the edit keeps.
+    if (!IsUsablePath(path) || !StepAllowed(ProfileFileStep::ReadOld, path)) {
         return false;
     }
-    const std::optional<std::string> target = ResolveLinks(path);
-    if (!target) {
-        return false;
-    }
-
-    // Step 2: the old content, which the edit keeps.
+    TTarget target;
     std::string oldContent;
-    std::optional<struct stat> oldStatus;
-    if (!ReadOldContent(*target, oldContent, oldStatus)) {
+    const bool opened = OpenTarget(path, target);
+    const auto removeCreated = [&] {
+        if (target.created) {
+            unlinkat(target.folder.get(), target.name.c_str(), 0);
+        }
+    };
+    if (!opened || !ReadOldContent(target, oldContent)) {
+        removeCreated();
         return false;
     }
     const std::string newContent = edit(oldContent);
 
-    // Steps 3 to 7: a temporary file with the old permissions and the new content, on disk.
-    std::string temporaryPath;
-    if (!StepAllowed(ProfileFileStep::CreateTemporary, *target)) {
+    // Steps 3 to 7: a temporary file, the owner's alone, with the new content on disk and then
+    // the old file's permissions.
+    if (!StepAllowed(ProfileFileStep::CreateTemporary, path)) {
+        removeCreated();
         return false;
     }
-    FileDescriptor fd = CreateTemporary(*target, temporaryPath);
+    std::string temporaryName;
+    FileDescriptor fd = CreateTemporary(target, temporaryName);
     if (!fd.valid()) {
-        return false;
+        const bool inPlace = FolderIsShut(errno) && target.file.valid() && !target.created;
+        removeCreated();
+        return inPlace && WriteInPlace(target, path, newContent);
     }
     // Step 8: the rename replaces the old file in one move.
-    if (!FillTemporary(fd, *target, newContent, oldStatus) || !StepAllowed(ProfileFileStep::Rename, *target) ||
-        rename(temporaryPath.c_str(), target->c_str()) != 0) {
+    if (!FillTemporary(fd, target, path, newContent) || !StepAllowed(ProfileFileStep::Rename, path) ||
+        renameat(target.folder.get(), temporaryName.c_str(), target.folder.get(), target.name.c_str()) != 0) {
         const int savedErrno = errno;
-        unlink(temporaryPath.c_str());
+        unlinkat(target.folder.get(), temporaryName.c_str(), 0);
+        removeCreated();
         errno = savedErrno;
         return false;
     }
-    SyncFolder(*target);
+    // Makes the rename itself durable. Best effort: the new content is already in place.
+    fsync(target.folder.get());
     return true;
 }
 

@@ -4,36 +4,51 @@
 // folder, is flushed to disk and then renamed over the old file. Two programs replacing the same
 // file at once therefore leave one complete version (the last rename wins), never a mixture.
 //
-// The replacement keeps the old file's permission bits (and, where allowed, its owner), writes
-// through symbolic links to the file they lead to, and refuses a file that this process may not
-// write, as a direct write would. A folder that may not be written means no replacement, even
-// for a file that could be written in place: without the temporary file the old bytes could not
-// be kept safe.
+// Symbolic links are followed by the kernel, never resolved by hand, so its rules hold: a link
+// the kernel refuses to follow for this process (another user's link in a sticky folder that
+// anyone may write, under fs.protected_symlinks) is neither read nor written through. A file that
+// this process may not write is refused, as a direct write would be. The temporary file is the
+// owner's alone (mode 0600) from the moment it exists and takes the old file's mode (and, where
+// allowed, its owner) only once complete, before the rename.
+//
+// Where the folder takes no new file but the file itself may be written (a shared folder), the
+// content is written in place instead: one write of the whole new content and a flush. That
+// keeps the choice, but a crash in the middle of it could leave a mixture.
+//
+// A file larger than kMaxProfileFileSize is never read and never rewritten.
 
+#include <cstddef>
 #include <functional>
 #include <string>
+
+// The largest profile file read or rewritten, 1 MiB: far more than any settings file needs, and
+// small enough that no file, however large or sparse, delays the start or the end of the program.
+inline constexpr std::size_t kMaxProfileFileSize = std::size_t{1} << 20;
 
 // The steps of ReadProfileFile and ReplaceProfileFile, in order, as the test seam sees them.
 enum class ProfileFileStep {
     ReadFile,        // ReadProfileFile: open and read the file
-    ReadOld,         // ReplaceProfileFile: open and read the old content
+    ReadOld,         // ReplaceProfileFile: open the target and read the old content
     CreateTemporary, // create the temporary file beside the target
-    SetPermissions,  // give it the old file's mode and owner
     WriteTemporary,  // write the new content
     SyncTemporary,   // flush it to disk
+    SetPermissions,  // give it the old file's mode and owner
     CloseTemporary,  // close it
     Rename,          // rename it over the target
+    WriteInPlace,    // where no temporary file can be made: write the file itself
+    SyncInPlace,     // and flush it
 };
 
 // The whole content of the file at `path`, following symbolic links. False, with `content`
 // unchanged, when there is no such file, it is a folder or anything else that is not a regular
-// file, or it cannot be read.
+// file, it is larger than kMaxProfileFileSize, or it cannot be read.
 bool ReadProfileFile(const std::string& path, std::string& content);
 
 // Replaces the content of the file at `path` (or of the file a symbolic link there leads to) by
 // edit(old content); the old content is empty when the file does not exist yet. A new file gets
-// mode 0666 less the process's umask. Returns false when the file could not be replaced; the
-// old file is then untouched and no temporary file is left.
+// mode 0666 less the process's umask. Returns false when the file could not be replaced (it
+// may not be written, it is no regular file, it is larger than kMaxProfileFileSize, or a step
+// failed); the old file is then untouched and no temporary file is left.
 bool ReplaceProfileFile(const std::string& path, const std::function<std::string(const std::string&)>& edit);
 
 // Whether this process's permissions let it store the file at `path` at all: the file (after

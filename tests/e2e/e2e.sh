@@ -104,6 +104,21 @@ kill -HUP "$app"
 finished
 grep -q '^bChinese=1' "$root/offscreen/brimsol.ini" || fail "settings file after SIGHUP"
 
+step "a 2 GiB settings file (sparse) is neither read nor rewritten"
+mkdir -p "$root/huge"
+printf '[Setting]\nbChinese=0\n' > "$root/huge/brimsol.ini"
+truncate -s 2G "$root/huge/brimsol.ini"
+before=$(stat -c '%s %Y %b' "$root/huge/brimsol.ini")
+start "$root/huge"
+buttons_shot "$root/huge.png"
+same_picture "$root/chinese.png" "$root/huge.png" || fail "a huge settings file was read"
+kill -TERM "$app"
+finished
+[[ $(stat -c '%s %Y %b' "$root/huge/brimsol.ini") == "$before" ]] || fail "the huge settings file was changed"
+grep -q "Unable to write to $root/huge/brimsol.ini" "$root/huge/stderr" ||
+    fail "no report of the refused write: $(cat "$root/huge/stderr")"
+rm -r "$root/huge"
+
 # As root every file is writable, so the cases of a shut program folder run the program as
 # nobody, from a folder it may read but not write, as after a system install.
 chmod 755 "$root"

@@ -1,5 +1,6 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/ProfileFileStore.h"
 #include "tests/settings/ScratchFolder.h"
 
 #include <sys/stat.h>
@@ -68,14 +69,16 @@ TEST(WritePrivateProfileString, RefusesTextsThatWouldAddLines)
     EXPECT_EQ(ReadBytes(file), "[Setting]\nbChinese=0\n");
 }
 
-TEST(WritePrivateProfileString, KeepsEveryByteOfAHugeDamagedFile)
+TEST(WritePrivateProfileString, KeepsEveryByteOfALargeDamagedFile)
 {
     ScratchFolder scratch;
     const std::string file = scratch / "calc.ini";
-    // 50 MB of binary junk with NUL bytes and lines far longer than the value buffer.
+    // Binary junk with NUL bytes and lines far longer than the value buffer, on both sides of the
+    // key, filling the file almost to the largest size that is still read.
+    const std::size_t junkSize = (kMaxProfileFileSize - 64) / 2;
     std::string junk;
-    junk.reserve(50u << 20);
-    for (std::size_t i = 0; junk.size() < (50u << 20); ++i) {
+    junk.reserve(junkSize);
+    for (std::size_t i = 0; junk.size() < junkSize; ++i) {
         junk += static_cast<char>((i * 7919u) % 256u);
     }
     const std::string before = junk + "\n[Setting]\nbChinese=0\n" + junk;

@@ -2,6 +2,7 @@
 
 #include "tests/settings/ScratchFolder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -187,19 +189,92 @@ TEST_F(ProfileFileStore, NoRegularFileAtThePathIsRefused)
     EXPECT_EQ(scratch.Names(), (std::set<std::string>{"calc.ini", "pipe.ini"}));
 }
 
-TEST_F(ProfileFileStore, ReadOnlyFolderIsNotWritten)
+// A folder this user may not write takes no new file; a file there that the user may write is
+// written in place, keeping its mode and owner, and a failure of that write leaves it as it was.
+TEST_F(ProfileFileStore, ShutFolderTakesNoNewFileButAWritableOneIsWrittenInPlace)
 {
     const std::string existing = scratch / "existing.ini";
-    WriteBytes(existing, kOld);
+    WriteBytes(existing, kOld + std::string(100, 'x')); // longer than the new content
     std::filesystem::permissions(existing, std::filesystem::perms(0666));
     std::filesystem::permissions(scratch.path(), std::filesystem::perms(0555));
 
     EXPECT_EQ(RunUnprivileged([&] { return Replace(file, kNew); }), 1);
+    SetProfileFileStepHookForTests([](ProfileFileStep step, const std::string&) {
+        return step != ProfileFileStep::WriteInPlace;
+    });
     EXPECT_EQ(RunUnprivileged([&] { return Replace(existing, kNew); }), 1);
+    EXPECT_EQ(ReadBytes(existing), kOld + std::string(100, 'x'));
+    SetProfileFileStepHookForTests({});
+    EXPECT_EQ(RunUnprivileged([&] { return Replace(existing, kNew); }), 0);
 
     std::filesystem::permissions(scratch.path(), std::filesystem::perms(0777));
-    EXPECT_EQ(ReadBytes(existing), kOld);
+    EXPECT_EQ(ReadBytes(existing), kNew);
+    EXPECT_EQ(ModeOf(existing), 0666u);
+    struct stat status {};
+    ASSERT_EQ(stat(existing.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, geteuid());
     EXPECT_EQ(scratch.Names(), std::set<std::string>{"existing.ini"});
+}
+
+// While the new content is written, another user cannot open the temporary file of a file only
+// its owner may read: it is 0600 from its creation until it is renamed.
+TEST_F(ProfileFileStore, TemporaryFileIsTheOwnersAloneUntilRenamed)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as another user";
+    }
+    WriteBytes(file, kOld);
+    std::filesystem::permissions(file, std::filesystem::perms(0600));
+    std::set<ProfileFileStep> looked;
+    SetProfileFileStepHookForTests([&](ProfileFileStep step, const std::string&) {
+        for (const std::string& name : scratch.Names()) {
+            if (name == "calc.ini") {
+                continue;
+            }
+            const std::string temporary = scratch / name;
+            EXPECT_EQ(ModeOf(temporary) & 077, 0u) << "step " << static_cast<int>(step);
+            EXPECT_EQ(RunUnprivileged([&] { return open(temporary.c_str(), O_RDONLY) >= 0; }), 1)
+                << "step " << static_cast<int>(step);
+            looked.insert(step);
+        }
+        return true;
+    });
+    ASSERT_TRUE(Replace(file, kNew));
+    EXPECT_EQ(looked, (std::set<ProfileFileStep>{ProfileFileStep::WriteTemporary, ProfileFileStep::SyncTemporary,
+                                                 ProfileFileStep::SetPermissions, ProfileFileStep::CloseTemporary,
+                                                 ProfileFileStep::Rename}));
+    EXPECT_EQ(ModeOf(file), 0600u);
+    EXPECT_EQ(ReadBytes(file), kNew);
+}
+
+// Files up to 1 MiB are read and rewritten; a larger one, even a sparse one of 2 GiB that holds
+// almost nothing on disk, is neither read nor rewritten, and is left exactly as it was.
+TEST_F(ProfileFileStore, FilesBeyondOneMebibyteAreNeitherReadNorRewritten)
+{
+    struct Case {
+        const char* name;
+        off_t size;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"exactly 1 MiB", static_cast<off_t>(kMaxProfileFileSize), true},
+        {"one byte more", static_cast<off_t>(kMaxProfileFileSize) + 1, false},
+        {"2 GiB, sparse", off_t{2} << 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(file, kOld);
+        ASSERT_EQ(truncate(file.c_str(), c.size), 0);
+        std::string content = "<unchanged>";
+        EXPECT_EQ(ReadProfileFile(file, content), c.usable);
+        EXPECT_EQ(content.size(), c.usable ? static_cast<std::size_t>(c.size) : std::string("<unchanged>").size());
+        EXPECT_EQ(ReplaceProfileFile(file, [](const std::string& old) { return old + "x"; }), c.usable);
+        EXPECT_EQ(std::filesystem::file_size(file), static_cast<std::uintmax_t>(c.size) + (c.usable ? 1 : 0));
+        char start[sizeof "[Setting]"] = {};
+        std::ifstream(file, std::ios::binary).read(start, sizeof start - 1);
+        EXPECT_EQ(std::string(start), "[Setting]");
+        EXPECT_EQ(scratch.Names(), std::set<std::string>{"calc.ini"});
+    }
 }
 
 TEST_F(ProfileFileStore, ReadOnlyFileIsNotReplaced)

@@ -140,6 +140,65 @@ TEST_F(IniDatasTest, FailedWriteAtExitIsReportedAndShutdownCompletes)
     EXPECT_TRUE(std::filesystem::is_directory(settingsFile));
 }
 
+// Sets a kernel setting under /proc/sys for the life of the object and puts the old value back.
+class KernelSetting {
+public:
+    KernelSetting(std::string path, const std::string& value) : path_(std::move(path))
+    {
+        old_ = ReadBytes(path_).value_or("");
+        WriteBytes(path_, value);
+    }
+    ~KernelSetting()
+    {
+        if (!old_.empty()) {
+            WriteBytes(path_, old_);
+        }
+    }
+    KernelSetting(const KernelSetting&) = delete;
+    KernelSetting& operator=(const KernelSetting&) = delete;
+
+private:
+    std::string path_;
+    std::string old_;
+};
+
+// The settings file is another user's link, in a sticky folder anyone may write, to a file only
+// root may read: as with `echo >> link` the kernel refuses to follow it for root, so the write is
+// refused and reported, and the file it points to keeps every byte. The program's own links
+// there keep working.
+TEST_F(IniDatasTest, AnotherUsersLinkInAStickyFolderIsNotFollowed)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to make another user's link";
+    }
+    const KernelSetting protectedLinks("/proc/sys/fs/protected_symlinks", "1\n");
+    const std::string secret = scratch / "secret";
+    const std::string secretBytes = "root:only:0600\n[Setting]\nbChinese=0\n";
+    WriteBytes(secret, secretBytes);
+    std::filesystem::permissions(secret, std::filesystem::perms(0600));
+    std::filesystem::create_directory(scratch / "shared");
+    std::filesystem::permissions(scratch / "shared", std::filesystem::perms(01777));
+    const std::string exe = scratch / "shared/calc";
+    OverrideExeNameForTests(exe);
+    ASSERT_EQ(RunUnprivileged([&] { return symlink(secret.c_str(), (exe + ".ini").c_str()) == 0; }), 0);
+
+    testing::internal::CaptureStderr();
+    {
+        TIniDatas datas;
+        EXPECT_EQ(datas.bChinese, 1); // the target is not read through the link either
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unable to write to " + exe + ".ini\n");
+    EXPECT_EQ(ReadBytes(secret), secretBytes);
+    EXPECT_EQ(ModeOf(secret), 0600u);
+    EXPECT_TRUE(std::filesystem::is_symlink(exe + ".ini"));
+
+    std::filesystem::remove(exe + ".ini");
+    std::filesystem::create_symlink(secret, exe + ".ini");
+    { TIniDatas datas; }
+    EXPECT_EQ(ReadBytes(secret), "root:only:0600\n[Setting]\nbChinese=0\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(exe + ".ini"));
+}
+
 // Runs `work` as nobody with HOME and XDG_CONFIG_HOME set as given (nullptr: unset), its
 // standard error going to `errors`.
 int RunAsNobodyWith(const char* home, const char* configHome, const std::string& errors,
