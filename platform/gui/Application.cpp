@@ -25,20 +25,31 @@ namespace {
 constexpr unsigned kIconMask = 0xF0;
 constexpr char kGenericReportCaption[] = "Application Error";
 
+constexpr char kFallbackProgramName[] = "brimsol";
+
 // Qt ends the process with a fatal message when no platform plugin can connect to a display.
-// While the Qt application is built its messages are held back; a fatal one becomes one clear
-// line and exit code 1 instead of an abort, and otherwise the held messages go out as usual.
+// While the Qt application is built its messages are held back; a fatal one becomes one line of
+// our own and exit code 1 instead of an abort (the toolkit's advice to reinstall the application
+// would mislead), and otherwise the held messages go out as usual.
 struct THeldMessage {
     QtMsgType type;
     QString text;
 };
 std::vector<THeldMessage> gHeldMessages;
 
+void ReportNoDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        std::fprintf(stderr, "brimsol: cannot open the display %s\n", display);
+    else
+        std::fprintf(stderr, "brimsol: no display to open (DISPLAY is not set)\n");
+}
+
 void HoldingMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "brimsol: cannot open a display (is DISPLAY set?): %s\n",
-                     qPrintable(message.section(QLatin1Char('\n'), 0, 0)));
+        ReportNoDisplay();
         std::_Exit(EXIT_FAILURE);
     }
     gHeldMessages.push_back({type, qFormatLogMessage(type, context, message)});
@@ -95,12 +106,19 @@ std::string WithErrorFullStop(const std::string& message)
     return message;
 }
 
-TApplication::TApplication(int& argc, char** argv)
+TApplication::TApplication(int argc, char** argv)
+    : FProgramName(argc > 0 && argv && argv[0] ? argv[0] : kFallbackProgramName)
 {
+    // Qt reads its own options (-platform, -qwindowtitle, -reverse …) from the arguments it is
+    // given, so it gets the program's name alone; the platform comes from QT_QPA_PLATFORM.
+    FQtArgv[0] = FProgramName.data();
     const QtMessageHandler previous = qInstallMessageHandler(HoldingMessageHandler);
-    FQtApplication = std::make_unique<QApplication>(argc, argv);
+    FQtApplication = std::make_unique<QApplication>(FQtArgc, FQtArgv);
     qInstallMessageHandler(previous);
     ReleaseHeldMessages();
+
+    // Left to right for good: set explicitly, it no longer follows a translation's direction.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 
     // The main window's close ends the program, not the last visible window going away.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -32,10 +32,11 @@ inline constexpr int IDOK = 1;
 
 class TApplication : public QObject {
 public:
-    // Builds the Qt application from the command line (Qt's own options are honoured and removed,
-    // anything else is ignored). Without a display it prints one line on standard error and ends
-    // the process with exit code 1; this is the only exit that is not 0.
-    TApplication(int& argc, char** argv);
+    // Builds the Qt application. Every argument is ignored, Qt's own options too: Qt is handed
+    // the program's name (argv[0]) alone. The reading order is left to right whatever the
+    // locale or its translations say. Without a display it prints one line of its own on
+    // standard error and ends the process with exit code 1; this is the only exit that is not 0.
+    TApplication(int argc, char** argv);
     ~TApplication() override;
 
     void Initialize() {}
@@ -91,6 +92,10 @@ private:
     int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
     void ShowGenericReport(const std::string& typeName, const std::string& what);
 
+    // What Qt is given as its command line; it must outlive the Qt application.
+    std::string FProgramName;
+    int FQtArgc = 1;
+    char* FQtArgv[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> FQtApplication;
     std::unique_ptr<TTerminationSignals> FSignals;
     std::vector<TForm*> FForms;

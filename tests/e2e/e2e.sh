@@ -8,6 +8,7 @@ program=$(readlink -f "$1")
 source "$(dirname "$0")/../../scripts/x-session.sh"
 root=$(mktemp -d)
 cleanup() {
+    [[ -n ${app:-} ]] && kill "$app" 2>/dev/null || true
     for pid in "${x_session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$root"
 }
@@ -60,11 +61,15 @@ buttons_shot() {
     import -window "$win" -crop 460x240+336+60 +repage "$1"
 }
 
+# The menu bar, which -reverse would mirror.
+menubar_shot() { import -window "$win" -crop 400x22+0+0 +repage "$1"; }
+
 same_picture() { [[ $(compare -metric AE "$1" "$2" null: 2>&1 || true) == 0 ]]; }
 
 step "type, compute, switch to English, close through the window manager"
 start "$root/run"
 buttons_shot "$root/chinese.png"
+menubar_shot "$root/menubar.png"
 type_field 0; keys Tab; type_field 1; keys Tab; type_field 0; keys Tab; type_field 3
 keys Tab Tab Tab space            # EditT, BtnSample, BtnComputeFullTime
 keys shift+Tab shift+Tab          # back to EditT
@@ -92,12 +97,16 @@ kill -TERM "$app"
 finished
 grep -q '^bChinese=0' "$root/term/brimsol.ini" || fail "settings file after SIGTERM"
 
-step "other arguments are ignored, Qt's own options work"
-start "$root/args" --unknown-option some-file
+step "every argument is ignored, Qt's own options too; the platform comes from QT_QPA_PLATFORM"
+# start() finds the window on this display under its own title, so neither -platform nor
+# -qwindowtitle took effect.
+start "$root/args" -qwindowtitle Foo -reverse -platform offscreen --unknown-option some-file
+menubar_shot "$root/menubar-args.png"
+same_picture "$root/menubar.png" "$root/menubar-args.png" || fail "the menu bar changed with -reverse"
 kill -INT "$app"
 finished
 mkdir -p "$root/offscreen" && cp "$program" "$root/offscreen/brimsol"
-"$root/offscreen/brimsol" -platform offscreen &
+QT_QPA_PLATFORM=offscreen "$root/offscreen/brimsol" &
 app=$!
 sleep 1
 kill -HUP "$app"
@@ -168,13 +177,14 @@ finished
 grep -q "Unable to write to /nonexistent/.config/brimsol/brimsol.ini" "$root/shut.err" ||
     fail "no report of the failed write: $(cat "$root/shut.err")"
 
-step "without a display: one line on standard error and a non-zero exit"
+step "without a display: one line of our own on standard error and exit code 1"
 for display in "" ":4321"; do
     code=0
     env -u WAYLAND_DISPLAY DISPLAY="$display" "$root/offscreen/brimsol" 2> "$root/nodisplay" || code=$?
-    [[ $code -ne 0 && $code -lt 128 ]] || fail "exit code $code without a display '$display'"
-    [[ $(wc -l < "$root/nodisplay") -eq 1 ]] || fail "stderr: $(cat "$root/nodisplay")"
-    grep -q 'cannot open a display' "$root/nodisplay" || fail "stderr: $(cat "$root/nodisplay")"
+    [[ $code -eq 1 ]] || fail "exit code $code without a display '$display'"
+    if [[ -z $display ]]; then expected="brimsol: no display to open (DISPLAY is not set)"
+    else expected="brimsol: cannot open the display $display"; fi
+    [[ $(cat "$root/nodisplay") == "$expected" ]] || fail "stderr: $(cat "$root/nodisplay")"
 done
 
 echo "all end-to-end cases passed"

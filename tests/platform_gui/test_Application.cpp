@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 #include <csignal>
 #include <stdexcept>
@@ -38,6 +39,7 @@ private slots:
     void localeChangeReportsSeparatorAgain();
     void terminationSignalsEndTheLoop_data();
     void terminationSignalsEndTheLoop();
+    void readingOrderStaysLeftToRight();
 };
 
 void TestApplication::fullStopRule_data()
@@ -275,6 +277,33 @@ void TestApplication::terminationSignalsEndTheLoop()
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); }); // guard against a hang
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(requests, 1);
+}
+
+namespace {
+
+// A translation for a right-to-left language, as Qt's own Arabic or Hebrew ones say.
+class TRightToLeftTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+                      int n = -1) const override
+    {
+        if (qstrcmp(sourceText, "QT_LAYOUT_DIRECTION") == 0)
+            return QStringLiteral("RTL");
+        return QTranslator::translate(context, sourceText, disambiguation, n);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+void TestApplication::readingOrderStaysLeftToRight()
+{
+    TRightToLeftTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::processEvents(); // the language change is posted
+    const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(direction, Qt::LeftToRight);
 }
 
 BRIMSOL_QTEST_MAIN(TestApplication)
