@@ -2,7 +2,15 @@
 
 EConvertError EConvertError::InvalidFloat(const std::string& text)
 {
-    return EConvertError("'" + text + "' is not a valid floating point value");
+    EConvertError failure(InvalidFloatMessage(text));
+    failure.FQuotesText = true;
+    failure.FQuotedText = text;
+    return failure;
+}
+
+std::string EConvertError::InvalidFloatMessage(const std::string& quoted)
+{
+    return "'" + quoted + "' is not a valid floating point value";
 }
 
 EResNotFound EResNotFound::ForResource(const std::string& name)

@@ -15,11 +15,21 @@ public:
     std::string Message;
 };
 
-// A text that is not a number: "'<text>' is not a valid floating point value".
+// A text that is not a number: "'<text>' is not a valid floating point value", the whole text
+// in the message however long it is. The text itself is kept as well, so that a display can
+// quote it in a shorter form (QuotedText() is empty for a failure not made by InvalidFloat).
 class EConvertError : public Exception {
 public:
     using Exception::Exception;
     static EConvertError InvalidFloat(const std::string& text);
+    static std::string InvalidFloatMessage(const std::string& quoted);
+
+    bool QuotesText() const { return FQuotesText; }
+    const std::string& QuotedText() const { return FQuotedText; }
+
+private:
+    bool FQuotesText = false;
+    std::string FQuotedText;
 };
 
 // Faults reported by the processor, as opposed to checks made by the program.

@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/gui/DecimalSeparator.h"
 #include "platform/gui/Form.h"
+#include "platform/gui/ShownMessage.h"
 #include "platform/gui/TerminationSignals.h"
 
 #include <QApplication>
@@ -216,7 +217,7 @@ int TApplication::ShowMessageBox(const std::string& text, const std::string& cap
 
 void TApplication::ShowException(const Exception& e)
 {
-    MessageBox(WithErrorFullStop(e.Message), FTitle, MB_ICONSTOP);
+    MessageBox(WithErrorFullStop(ShownMessage(e)), FTitle, MB_ICONSTOP);
 }
 
 void TApplication::HandleException(QObject* /*sender*/, std::exception_ptr failure)

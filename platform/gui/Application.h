@@ -67,8 +67,9 @@ public:
     // the control that had the focus get it back. Returns IDOK.
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
 
-    // The error display: the failure's message, with "." appended when its last character sorts
-    // after "." (see WithErrorFullStop), under the title with the stop icon.
+    // The error display: the failure's message as ShownMessage gives it (a conversion failure
+    // quotes its text in a short form), with "." appended when its last character sorts after
+    // "." (see WithErrorFullStop), under the title with the stop icon.
     void ShowException(const Exception& e);
 
     // Where failures that leave an event handler go: EAbort shows nothing, another Exception goes

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 
+#include <limits>
+
 void TBoundLabel::SetCaption(const QString& caption)
 {
     setText(caption);
@@ -14,6 +16,8 @@ void TBoundLabel::SetCaption(const QString& caption)
 
 TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), FLabel(new TBoundLabel(parent))
 {
+    // No length limit: the toolkit's default would cut a longer text at 32,767 characters.
+    setMaxLength(std::numeric_limits<int>::max());
     FLabel->setMargin(0);
     FLabel->setIndent(0);
     FLabel->setBuddy(this);

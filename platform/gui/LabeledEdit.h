@@ -3,6 +3,7 @@
 // parent, its left edge is the edit's, and its bottom lies kLabelSpacing pixels above the edit.
 // The label sizes itself to its caption and is placed anew whenever the caption changes or the
 // edit moves. The label's buddy is the edit, so the edit's accessible name is the label's text.
+// The edit holds a text of any length.
 //
 // In a stored layout the caption is the property "labelCaption".
 

@@ -55,6 +55,7 @@ struct TCaughtBox {
     int ButtonCount = 0;
     bool OkButton = false;
     Qt::WindowModality Modality = Qt::NonModal;
+    QSize Size; // outer size, frame included
     bool Caught = false;
 };
 
@@ -84,6 +85,7 @@ private:
         Box.ButtonCount = static_cast<int>(box->buttons().size());
         Box.OkButton = box->button(QMessageBox::Ok) != nullptr;
         Box.Modality = box->windowModality();
+        Box.Size = box->frameGeometry().size();
         Box.Caught = true;
         if (FWhileShown)
             FWhileShown();

@@ -5,6 +5,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/DecimalSeparator.h"
 #include "platform/gui/EventGuard.h"
+#include "platform/gui/ShownMessage.h"
 #include "platform/gui/TerminationSignals.h"
 #include "tests/platform_gui/GuiTestSupport.h"
 #include "tests/platform_gui/TestForms.h"
@@ -26,6 +27,9 @@ private slots:
     void fullStopRule_data();
     void fullStopRule();
     void errorDisplayUsesTitleAndStopIcon();
+    void quotedForDisplay_data();
+    void quotedForDisplay();
+    void conversionFailureShownShortKeepsFullMessage();
     void realMessageBox_data();
     void realMessageBox();
     void messageBoxBlocksOtherWindowsAndRestoresFocus();
@@ -81,6 +85,47 @@ void TestApplication::errorDisplayUsesTitleAndStopIcon()
     QCOMPARE(recorder.Boxes[0].Text, std::string("Floating point division by zero."));
     QCOMPARE(recorder.Boxes[0].Caption, std::string("Brimsol 2024"));
     QCOMPARE(recorder.Boxes[0].Flags, MB_ICONSTOP);
+}
+
+void TestApplication::quotedForDisplay_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString fsi("\u2068"), pdi("\u2069"), more("\u2026");
+    QTest::newRow("plain") << "abc" << fsi + "abc" + pdi;
+    QTest::newRow("empty") << "" << fsi + pdi;
+    QTest::newRow("60 characters kept whole") << QString(60, '9') << fsi + QString(60, '9') + pdi;
+    QTest::newRow("61 characters cut") << QString(61, '9') << fsi + QString(60, '9') + more + pdi;
+    const QString han("中");
+    QTest::newRow("cut counts characters, not bytes") << han.repeated(61) << fsi + han.repeated(60) + more + pdi;
+    const QString face("\U0001F600"); // two UTF-16 units
+    QTest::newRow("a character beyond 16 bits is not split")
+        << face.repeated(61) << fsi + face.repeated(60) + more + pdi;
+    QTest::newRow("control characters drawn") << QString("1\t2\r\n\x7f") << fsi + "1\u24092\u240D\u240A\u2421" + pdi;
+    QTest::newRow("C1 control and line separator") << QString("1\u00852\u20283") << fsi + "1[U+0085]2[U+2028]3" + pdi;
+    QTest::newRow("right-to-left override") << "\u202E12" << fsi + "[U+202E]12" + pdi;
+    QTest::newRow("marks and embeddings") << "\u200F1\u202B2\u061C" << fsi + "[U+200F]1[U+202B]2[U+061C]" + pdi;
+    QTest::newRow("a closing isolate cannot end the quote early") << "\u2069x" << fsi + "[U+2069]x" + pdi;
+    QTest::newRow("right-to-left letters kept") << "שלום 12" << fsi + "שלום 12" + pdi;
+}
+
+void TestApplication::quotedForDisplay()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(QString::fromStdString(QuotedForDisplay(text.toStdString())), shown);
+}
+
+void TestApplication::conversionFailureShownShortKeepsFullMessage()
+{
+    const std::string megabyte(1 << 20, '7');
+    const EConvertError failure = EConvertError::InvalidFloat(megabyte);
+    QCOMPARE(failure.Message, "'" + megabyte + "' is not a valid floating point value");
+    TMessageBoxRecorder recorder;
+    Application->ShowException(failure);
+    QCOMPARE(recorder.Boxes.size(), 1u);
+    QCOMPARE(QString::fromStdString(recorder.Boxes[0].Text),
+             "'\u2068" + QString(60, '7') + "\u2026\u2069' is not a valid floating point value.");
 }
 
 void TestApplication::realMessageBox_data()

@@ -10,8 +10,10 @@
 #include "ui/UVisitePhone.h"
 #include "ui/WebAddress.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -94,6 +96,9 @@ private slots:
     void commands();
     void sampleWorksWhateverTheFieldsHold();
     void errorDisplayShowsRealBox();
+    void pastedTexts_data();
+    void pastedTexts();
+    void errorDisplayFitsTheScreenWhateverTheText();
     void tabOrder();
     void layoutGeometry();
     void labelsStayAboveFieldsAfterSwitch();
@@ -254,10 +259,11 @@ void TestMainWindow::commands_data()
         << level << "BtnComputeVout" << level << "Invalid floating point operation." << title;
     const QStringList notANumber{"10", "20", "abc", "4", "0"};
     QTest::newRow("abc in Vout") << notANumber << "BtnComputeFullTime" << notANumber
-                                 << "'abc' is not a valid floating point value." << title;
+                                 << "'\u2068abc\u2069' is not a valid floating point value." << title;
     const QStringList empty{"10", "20", "2", "4", ""};
-    QTest::newRow("empty T") << empty << "BtnComputeV0" << empty << "'' is not a valid floating point value."
-                             << title;
+    QTest::newRow("empty T") << empty << "BtnComputeV0" << empty
+                             << "'\u2068\u2069' is not a valid floating point value." << title;
+
     const QStringList huge{"1e400", "20", "2", "4", "0"};
     QTest::newRow("1e400 in V0") << huge << "BtnComputeFullTime" << huge << "Floating point overflow." << title;
     const QStringList overflow{"0", "1E300", "0", "1E-300", "0"};
@@ -311,10 +317,59 @@ void TestMainWindow::errorDisplayShowsRealBox()
     TMessageBoxCatcher catcher;
     QTest::keyClick(w->BtnComputeFullTime, Qt::Key_Space);
     QVERIFY(catcher.Box.Caught);
-    QCOMPARE(catcher.Box.Text, QString("'abc' is not a valid floating point value."));
+    QCOMPARE(catcher.Box.Text, QString("'\u2068abc\u2069' is not a valid floating point value."));
     QCOMPARE(catcher.Box.Title, QString("Brimsol 2024"));
     QCOMPARE(catcher.Box.Icon, QMessageBox::Critical);
     QCOMPARE(catcher.Box.ButtonCount, 1);
+}
+
+void TestMainWindow::pastedTexts_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("quoted");
+    // Beyond the toolkit's usual 32,767 characters a cut would leave "5" and compute with it.
+    QTest::newRow("40,001 characters, no length limit")
+        << "5" + QString(39996, ' ') + "junk" << "5" + QString(59, ' ') + "\u2026";
+    // The override mark would show the field's 12 as 21 and mirror the rest of the message.
+    QTest::newRow("right-to-left override") << "\u202E12" << "[U+202E]12";
+}
+
+void TestMainWindow::pastedTexts()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, quoted);
+    auto w = Open();
+    QApplication::clipboard()->setText(pasted);
+    w->EditV0->setFocus();
+    w->EditV0->selectAll();
+    QTest::keyClick(w->EditV0, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w->EditV0->text(), pasted);
+
+    TMessageBoxRecorder recorder;
+    QTest::mouseClick(w->BtnComputeFullTime, Qt::LeftButton);
+    QCOMPARE(recorder.Boxes.size(), 1u);
+    QCOMPARE(QString::fromStdString(recorder.Boxes[0].Text),
+             "'\u2068" + quoted + "\u2069' is not a valid floating point value.");
+    QCOMPARE(w->EditV0->text(), pasted);
+}
+
+void TestMainWindow::errorDisplayFitsTheScreenWhateverTheText()
+{
+    // A megabyte of words and line breaks would make a box thousands of pixels high, its OK
+    // button off the screen.
+    QString pasted;
+    while (pasted.size() < 1000000)
+        pasted += "12345 67890\n";
+    auto w = Open();
+    w->EditVout->setText(pasted);
+    TMessageBoxCatcher catcher;
+    QTest::mouseClick(w->BtnComputeFullTime, Qt::LeftButton);
+    QVERIFY(catcher.Box.Caught);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(catcher.Box.Size.width() <= screen.width() && catcher.Box.Size.height() <= screen.height(),
+             qPrintable(QString("box %1x%2").arg(catcher.Box.Size.width()).arg(catcher.Box.Size.height())));
+    QVERIFY(catcher.Box.Text.startsWith("'\u206812345 67890\u240A12345"));
+    QVERIFY(!catcher.Box.Text.contains('\n'));
 }
 
 void TestMainWindow::tabOrder()
