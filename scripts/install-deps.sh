@@ -7,9 +7,12 @@ packages=(
   # compiler and build
   g++ cmake ninja-build pkg-config
   # toolkit and libraries
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libqrencode-dev
-  # fonts for the Chinese captions: a Song/Ming face first, a sans CJK face as fallback
-  fonts-arphic-uming fonts-wqy-microhei
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libqrencode-dev libxcb1-dev
+  # the toolkit's own texts (context menus, dialog buttons) in the user's language
+  qt6-translations-l10n
+  # window font: a legible serif face for Latin letters, a Song/Ming face for the Chinese
+  # characters, a sans CJK face as fallback
+  fonts-dejavu-core fonts-arphic-uming fonts-wqy-microhei
   # unit tests, exact reference arithmetic, benchmarks
   libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev
   # end-to-end tests of the real binary and screenshots

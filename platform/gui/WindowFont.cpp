@@ -5,7 +5,9 @@
 QFont WindowFont(int pixelSize)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Micro Hei")});
+    // Qt takes each character from the first family in this list that has a glyph for it.
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("DejaVu Serif"), QStringLiteral("AR PL UMing CN"),
+                      QStringLiteral("WenQuanYi Micro Hei")});
     font.setPixelSize(pixelSize);
     return font;
 }

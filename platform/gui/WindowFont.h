@@ -1,7 +1,9 @@
 #pragma once
-// The window font of the layouts: the face "宋体" asked for first, then the Song/Ming face most
-// Linux systems install for it ("AR PL UMing CN"), then any CJK face, so Chinese captions
-// render on a fresh machine. Size in pixels, as the layouts are designed in pixels.
+// The window font of the layouts. The face "宋体" is asked for first; where it is installed it
+// draws every character. Elsewhere the Latin letters and digits come from a legible serif face
+// ("DejaVu Serif") and the Chinese characters from the Song/Ming face most Linux systems install
+// ("AR PL UMing CN"), whose own Latin letters draw "l" almost like "1"; any CJK face comes last.
+// Size in pixels, as the layouts are designed in pixels.
 
 #include <QFont>
 

@@ -10,10 +10,14 @@
 #include "tests/platform_gui/TestForms.h"
 
 #include <QAccessible>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 
 class TestForm : public QObject {
     Q_OBJECT
@@ -21,6 +25,8 @@ class TestForm : public QObject {
 private slots:
     void layoutGivesFixedClientSizeAndFrame();
     void layoutScaledToMeasuredTextHeight();
+    void windowFontDrawsEachScriptFromItsFace_data();
+    void windowFontDrawsEachScriptFromItsFace();
     void onShowRunsBeforeVisible();
     void onShowFailureIsShownAndShowingGoesOn();
     void centredOnceThenDesigned();
@@ -48,7 +54,44 @@ void TestForm::layoutGivesFixedClientSizeAndFrame()
     QCOMPARE(form.EditA->objectName(), QString("EditA"));
     QCOMPARE(form.font().pixelSize(), 15);
     QCOMPARE(form.font().families().first(), QString("宋体"));
-    QVERIFY(form.font().families().contains("AR PL UMing CN"));
+}
+
+namespace {
+
+// The face that actually draws `text` in `font` (one run expected).
+QString DrawingFamily(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return runs.size() == 1 ? runs.first().rawFont().familyName() : QString("%1 runs").arg(runs.size());
+}
+
+} // namespace
+
+void TestForm::windowFontDrawsEachScriptFromItsFace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    // The Song/Ming face's own "l" is hard to tell from "1" ("Fu11 Time T"), so Latin text comes
+    // from the serif face; the designed face, where installed, draws everything.
+    const bool designedFace = QFontDatabase::hasFamily("宋体");
+    const QString latin = designedFace ? "宋体" : "DejaVu Serif";
+    const QString chinese = designedFace ? "宋体" : "AR PL UMing CN";
+    QTest::newRow("letters") << "Full Time T" << latin;
+    QTest::newRow("digits") << "0123456789" << latin;
+    QTest::newRow("chinese") << "池子的初始容量" << chinese;
+    QTest::newRow("full-width colon") << "：" << chinese;
+}
+
+void TestForm::windowFontDrawsEachScriptFromItsFace()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    TTestForm form(Application);
+    QCOMPARE(DrawingFamily(form.font(), text), family);
 }
 
 void TestForm::layoutScaledToMeasuredTextHeight()

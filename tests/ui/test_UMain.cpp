@@ -388,32 +388,40 @@ void TestMainWindow::tabOrder()
 void TestMainWindow::layoutGeometry()
 {
     auto w = Open();
+    // The layout is designed for a text height of 15 and scaled by the height the window font
+    // measures here (18 where the Latin letters come from DejaVu Serif).
+    const int measured = QFontMetrics(w->font()).height();
+    auto scaled = [measured](int value) { return qRound(value * measured / 15.0); };
+    auto scaledRect = [&](int x, int y, int width, int height) {
+        return QRect(scaled(x), scaled(y), scaled(width), scaled(height));
+    };
     struct TRow {
         QWidget* control;
         QRect rect;
     };
     const TRow rows[] = {
-        {w->GroupBox1, {8, 0, 793, 441}},           {w->EditV0, {8, 56, 313, 23}},
-        {w->EditVmax, {8, 104, 313, 23}},           {w->EditVout, {8, 152, 313, 23}},
-        {w->EditVin, {8, 200, 313, 23}},            {w->EditT, {8, 248, 313, 23}},
-        {w->BtnSample, {8, 296, 313, 25}},          {w->BtnComputeFullTime, {328, 248, 457, 25}},
-        {w->BtnComputeV0, {328, 56, 457, 25}},      {w->BtnComputeVMax, {328, 104, 457, 25}},
-        {w->BtnComputeVout, {328, 152, 457, 25}},   {w->BtnComputeVin, {328, 200, 457, 25}},
+        {w->GroupBox1, scaledRect(8, 0, 793, 441)},         {w->EditV0, scaledRect(8, 56, 313, 23)},
+        {w->EditVmax, scaledRect(8, 104, 313, 23)},         {w->EditVout, scaledRect(8, 152, 313, 23)},
+        {w->EditVin, scaledRect(8, 200, 313, 23)},          {w->EditT, scaledRect(8, 248, 313, 23)},
+        {w->BtnSample, scaledRect(8, 296, 313, 25)},        {w->BtnComputeFullTime, scaledRect(328, 248, 457, 25)},
+        {w->BtnComputeV0, scaledRect(328, 56, 457, 25)},    {w->BtnComputeVMax, scaledRect(328, 104, 457, 25)},
+        {w->BtnComputeVout, scaledRect(328, 152, 457, 25)}, {w->BtnComputeVin, scaledRect(328, 200, 457, 25)},
     };
     for (const TRow& row : rows)
         QCOMPARE(row.control->geometry(), row.rect);
-    // Labels 15 pixels high, 3 above their fields: tops at 38, 86, 134, 182 and 230.
-    int top = 38;
+    // Labels one text line high, 3 pixels above their fields: at a text height of 15 their tops
+    // are 38, 86, 134, 182 and 230.
     for (TLabeledEdit* edit : Edits(*w)) {
-        QCOMPARE(edit->EditLabel()->geometry().top(), top);
-        QCOMPARE(edit->EditLabel()->height(), 15);
-        top += 48;
+        QCOMPARE(edit->EditLabel()->height(), measured);
+        QCOMPARE(edit->EditLabel()->geometry().top(), edit->y() - measured - 3);
     }
+    if (measured == 15)
+        QCOMPARE(w->EditV0->EditLabel()->geometry().top(), 38);
 
-    // Client area 805 x 465 below the menu bar; the status bar takes its bottom 19 pixels.
-    QCOMPARE(w->centralWidget()->width(), 805);
-    QCOMPARE(w->centralWidget()->height() + w->StatusBar1->height(), 465);
-    QCOMPARE(w->StatusBar1->geometry(), QRect(0, w->height() - 19, 805, 19));
+    // Client area 805 x 465 (scaled) below the menu bar; the status bar takes its bottom 19 pixels.
+    QCOMPARE(w->centralWidget()->width(), scaled(805));
+    QCOMPARE(w->centralWidget()->height() + w->StatusBar1->height(), scaled(465));
+    QCOMPARE(w->StatusBar1->geometry(), QRect(0, w->height() - 19, scaled(805), 19));
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
