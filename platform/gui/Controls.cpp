@@ -28,6 +28,8 @@ TImage::TImage(QWidget* parent) : QLabel(parent)
 
 void SetChecked(QAction* item, bool checked)
 {
-    item->setCheckable(true);
+    // A checkable item without its mark is drawn with an empty check box; an unmarked item is
+    // a plain one instead, so nothing shows beside it.
+    item->setCheckable(checked);
     item->setChecked(checked);
 }

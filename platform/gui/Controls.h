@@ -80,5 +80,6 @@ void BindMenuItem(QAction* item, Handler handler)
     });
 }
 
-// Sets or clears an item's check mark; an item shows no mark until it is first given one.
+// Sets or clears an item's check mark; an unmarked item shows nothing beside its caption, just as
+// an item that was never given a mark.
 void SetChecked(QAction* item, bool checked);

@@ -13,8 +13,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
-#include <QRawFont>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QRawFont>
 #include <QScreen>
 #include <QTest>
 #include <QTextLayout>
@@ -37,6 +38,7 @@ private slots:
     void labelSitsAboveItsEdit();
     void labelIsBuddyAndNamesTheEdit();
     void menuItemKeepsItsMark();
+    void unmarkedMenuItemShowsNoCheckBox();
     void statusPanelsSplitTheBar();
     void closeBoxOfMainFormEndsTheApplication();
 };
@@ -244,6 +246,28 @@ void TestForm::menuItemKeepsItsMark()
     form.MnuItem->trigger();
     QVERIFY(!form.MnuItem->isChecked());
     QCOMPARE(clicks, 3);
+}
+
+void TestForm::unmarkedMenuItemShowsNoCheckBox()
+{
+    // Three items with the same caption: marked, mark taken away, never marked.
+    QMenu menu;
+    QAction* marked = menu.addAction("英文界面&English");
+    QAction* unmarked = menu.addAction("英文界面&English");
+    QAction* plain = menu.addAction("英文界面&English");
+    SetChecked(marked, true);
+    SetChecked(unmarked, true);
+    SetChecked(unmarked, false);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    const QImage picture = menu.grab().toImage();
+    // The check column: a square at the left end of the item's row.
+    auto row = [&](QAction* item) {
+        const QRect r = menu.actionGeometry(item);
+        return picture.copy(r.x(), r.y() + 1, r.height(), r.height() - 2);
+    };
+    QCOMPARE(row(unmarked), row(plain));
+    QVERIFY(row(marked) != row(plain));
 }
 
 void TestForm::statusPanelsSplitTheBar()
