@@ -6,6 +6,7 @@
 #include "calc/QuantityText.h"
 #include "platform/FloatingPoint.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/ToolkitTranslations.h"
 #include "ui/ProgramIcon.h"
 #include "ui/UAboutBox.h"
 #include "ui/UMain.h"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[])
 {
     InitFloatingPoint();
     TApplication application(argc, argv);
+    InstallToolkitTranslations();
     QGuiApplication::setWindowIcon(ProgramIcon());
     application.SetDecimalSeparatorHandler(SetDecimalSeparator);
     const int exitCode = WinMain();
