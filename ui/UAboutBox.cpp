@@ -20,6 +20,7 @@ void SetNotice(QLabel* label, const char* text)
 TAboutBox::TAboutBox(TComponent* Owner) : TForm(Owner, "TAboutBox", StoredLayout<Ui::TAboutBox>(*this))
 {
     ProgramIcon->setPixmap(ProgramIconPixmap());
+    ProgramIcon->setAccessibleName(QStringLiteral("Brimsol 2024 程序图标Program icon"));
     SetNotice(Copyright, kRightsNoticeChinese);
     SetNotice(Label1, kRightsNoticeEnglish);
 }

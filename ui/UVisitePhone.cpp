@@ -2,6 +2,7 @@
 
 #include "platform/gui/EventGuard.h"
 #include "ui/SiteCode.h"
+#include "ui/WebAddress.h"
 
 #include <QPixmap>
 
@@ -14,6 +15,10 @@ TFrmVisitePhone::TFrmVisitePhone(TComponent* Owner)
     // The picture control sizes itself to its picture (210×210), whatever scaling the layout got.
     Img2DimsCode->setPixmap(QPixmap::fromImage(SiteCodeImage()));
     Img2DimsCode->resize(Img2DimsCode->pixmap().size());
+    // A picture has no caption: a screen reader names it by these, with the address it leads to.
+    Img2DimsCode->setAccessibleName(QStringLiteral("本软件网站的二维码2-D code of the program's web page"));
+    Img2DimsCode->setAccessibleDescription(QStringLiteral("手机扫描即可访问A phone's camera reading it opens ") +
+                                           QString::fromUtf8(kWebAddress));
     Bind(BtnClose, &QPushButton::clicked, [this](QObject* Sender) { BtnCloseClick(Sender); });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/gui/Form.h"
 
+#include "platform/gui/DialogAccessibility.h"
 #include "platform/gui/EventGuard.h"
 #include "platform/gui/WindowFont.h"
 
@@ -109,6 +110,8 @@ void TForm::FixFrame()
     if (!dialog)
         flags |= Qt::WindowMinimizeButtonHint;
     setWindowFlags(flags);
+    if (dialog)
+        InstallDialogAccessibility();
 
     const int clientWidth = property(kClientWidth).toInt();
     const int clientHeight = property(kClientHeight).toInt();

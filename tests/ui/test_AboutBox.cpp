@@ -6,6 +6,7 @@
 #include "ui/RightsNotice.h"
 #include "ui/UAboutBox.h"
 
+#include <QAccessible>
 #include <QSet>
 
 #include <memory>
@@ -25,6 +26,7 @@ private slots:
     void closeBoxGivesCancel();
     void centredOnlyAtTheFirstShowing();
     void mainWindowTakesNoInputWhileShown();
+    void screenReadersMeetADialogAndANamedIcon();
 
 private:
     std::unique_ptr<TAboutBox> Box;
@@ -102,6 +104,18 @@ void TestAboutBox::centredOnlyAtTheFirstShowing()
 void TestAboutBox::mainWindowTakesNoInputWhileShown()
 {
     CheckMainWindowTakesNoInput(*Box);
+}
+
+void TestAboutBox::screenReadersMeetADialogAndANamedIcon()
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Box.get());
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("关于本软件About"));
+    QAccessibleInterface* icon = QAccessible::queryAccessibleInterface(Box->ProgramIcon);
+    QVERIFY(icon->text(QAccessible::Name).contains("Program icon"));
+    // The button keeps its caption as its name.
+    QCOMPARE(QAccessible::queryAccessibleInterface(Box->OKButton)->text(QAccessible::Name), QStringLiteral("关闭OK"));
 }
 
 BRIMSOL_DIALOG_TEST_MAIN(TestAboutBox)

@@ -4,7 +4,9 @@
 
 #include "ui/SiteCode.h"
 #include "ui/UVisitePhone.h"
+#include "ui/WebAddress.h"
 
+#include <QAccessible>
 
 #include <memory>
 
@@ -21,6 +23,7 @@ private slots:
     void closeButtonAndCloseBoxGiveCancel();
     void centredOnlyAtTheFirstShowing();
     void mainWindowTakesNoInputWhileShown();
+    void screenReadersMeetADialogAndTheAddress();
 
 private:
     std::unique_ptr<TFrmVisitePhone> Window;
@@ -70,6 +73,17 @@ void TestVisitePhone::centredOnlyAtTheFirstShowing()
 void TestVisitePhone::mainWindowTakesNoInputWhileShown()
 {
     CheckMainWindowTakesNoInput(*Window);
+}
+
+void TestVisitePhone::screenReadersMeetADialogAndTheAddress()
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Window.get());
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(Window->Img2DimsCode);
+    QVERIFY(!picture->text(QAccessible::Name).isEmpty());
+    QVERIFY2(picture->text(QAccessible::Description).contains(QString::fromUtf8(kWebAddress)),
+             qPrintable(picture->text(QAccessible::Description)));
 }
 
 BRIMSOL_DIALOG_TEST_MAIN(TestVisitePhone)
