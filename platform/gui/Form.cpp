@@ -2,6 +2,7 @@
 
 #include "platform/gui/DialogAccessibility.h"
 #include "platform/gui/EventGuard.h"
+#include "platform/gui/FrameExtents.h"
 #include "platform/gui/WindowFont.h"
 
 #include <QApplication>
@@ -15,8 +16,10 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -29,7 +32,12 @@ constexpr char kClientHeight[] = "clientHeight";
 constexpr char kPosition[] = "position";
 constexpr char kDialogFrame[] = "dialogFrame";
 
-// How long to wait for the window manager's frame after the first showing: 50 x 20 ms.
+// How long to wait for the window manager's answer to the frame-size request before the first
+// showing: a window manager answers within a few milliseconds; one that does not is not waited
+// for long.
+constexpr auto kFrameExtentsTimeout = std::chrono::milliseconds(100);
+
+// How long to watch for the window manager's frame after the first showing: 50 x 20 ms.
 constexpr int kFramePollMs = 20;
 constexpr int kFramePolls = 50;
 
@@ -129,10 +137,12 @@ void TForm::setVisible(bool visible)
         if (OnShow)
             RunGuarded(this, [this] { OnShow(this); });
         if (FPosition != TPosition::poDesigned) {
-            winId(); // a native window first, so platforms that know the frame size report it
+            winId(); // the native window, still unmapped, for the window manager to measure
             FCentreArea = FPosition;
-            Centre();
             FPosition = TPosition::poDesigned;
+            // With the frame known in advance the window is mapped at its final place; otherwise
+            // it is placed by its client size and centred again once the frame is known.
+            Centre(RequestFrameExtents(windowHandle(), kFrameExtentsTimeout));
             QMainWindow::setVisible(visible);
             WatchForFrame();
             return;
@@ -141,18 +151,23 @@ void TForm::setVisible(bool visible)
     QMainWindow::setVisible(visible);
 }
 
-void TForm::Centre()
+void TForm::Centre(const std::optional<QMargins>& frame)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     // poDesktopCenter: all monitors taken together; poScreenCenter: the primary monitor.
     const QRect area = FCentreArea == TPosition::poScreenCenter ? screen->geometry() : screen->virtualGeometry();
-    const QSize outer = frameGeometry().size();
-    const int left = std::max(0, (area.width() - outer.width()) / 2);
-    const int top = std::max(0, (area.height() - outer.height()) / 2);
-    // move() places the frame's top-left corner on a top-level window.
-    move(area.left() + left, area.top() + top);
+    const QSize outer = frame ? size().grownBy(*frame) : frameGeometry().size();
+    const int left = area.left() + std::max(0, (area.width() - outer.width()) / 2);
+    const int top = area.top() + std::max(0, (area.height() - outer.height()) / 2);
+    if (frame) {
+        // The client area's place; the window manager keeps it there and draws the frame around it.
+        setGeometry(QRect(QPoint(left + frame->left(), top + frame->top()), size()));
+    } else {
+        // move() places the frame's top-left corner, as far as the frame is known.
+        move(left, top);
+    }
     FCentredOuter = outer;
 }
 
@@ -210,6 +225,8 @@ int TForm::ShowModal()
     FModalResult = mrNone;
     QWidget* previousFocus = QApplication::focusWidget();
     QWidget* previousWindow = QApplication::activeWindow();
+    if (windowType() == Qt::Dialog)
+        BelongTo(Application && Application->MainForm() ? Application->MainForm() : previousWindow);
     setWindowModality(Qt::ApplicationModal);
     show();
     activateWindow();
@@ -217,6 +234,8 @@ int TForm::ShowModal()
     if (FModalResult == mrNone)
         loop.exec(QEventLoop::DialogExec);
     FModalLoop = nullptr;
+    if (FOwner)
+        FOwner->removeEventFilter(this);
     hide();
     setWindowModality(Qt::NonModal);
     if (previousWindow)
@@ -224,4 +243,35 @@ int TForm::ShowModal()
     if (previousFocus)
         previousFocus->setFocus();
     return FModalResult;
+}
+
+void TForm::BelongTo(QWidget* owner)
+{
+    if (!owner || owner == this)
+        return;
+    // Transient for its owner: window managers keep it above that window, minimise and restore
+    // the two together and offer no minimise box of its own.
+    winId();
+    owner->winId();
+    windowHandle()->setTransientParent(owner->windowHandle());
+    FOwner = owner;
+    FOwner->installEventFilter(this);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window manager that minimised the modal window all the same, leaving its owner visible
+    // and taking no input: restoring or activating the owner brings the window back.
+    const bool ownerBack = event->type() == QEvent::WindowStateChange || event->type() == QEvent::WindowActivate;
+    if (FModalLoop && watched == FOwner && ownerBack && (windowState() & Qt::WindowMinimized) &&
+        !(FOwner->windowState() & Qt::WindowMinimized)) {
+        QTimer::singleShot(0, this, [this] {
+            if (!FModalLoop)
+                return;
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            raise();
+            activateWindow();
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

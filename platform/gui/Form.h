@@ -18,7 +18,12 @@
 //
 // Showing: OnShow runs before the window becomes visible; Position centres the window (outer size,
 // frame included) at the first showing only, on the whole desktop (poDesktopCenter) or the primary
-// screen (poScreenCenter), and then becomes poDesigned.
+// screen (poScreenCenter), and then becomes poDesigned. The frame's size is asked of the window
+// manager before the window is mapped (FrameExtents.h), so the window appears at its final place;
+// without an answer it is centred again once the frame is known.
+// A window with a dialog frame is a dialog to window managers and assistive technologies; shown
+// modally it is transient for the main window (or the window active before it), and if a window
+// manager minimises it all the same, restoring or activating that window brings it back.
 // ShowModal runs a nested event loop until ModalResult is non-zero and hides the window again.
 // Close() ends a modal showing with ModalResult 2, closes the main window by terminating the
 // application, and hides any other window. The close box does the same as Close().
@@ -26,8 +31,11 @@
 #include "platform/gui/Application.h"
 
 #include <QMainWindow>
+#include <QMargins>
+#include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QEventLoop;
@@ -61,13 +69,15 @@ public:
 protected:
     void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ApplyStoredFont();
     void ScaleToTextHeight();
     void FixFrame();
-    void Centre();
+    void Centre(const std::optional<QMargins>& frame = std::nullopt);
     void WatchForFrame();
+    void BelongTo(QWidget* owner);
 
     std::string FClassName;
     TPosition FPosition = TPosition::poDesigned;
@@ -75,6 +85,7 @@ private:
     QEventLoop* FModalLoop = nullptr;
     TPosition FCentreArea = TPosition::poDesigned; // the rule of the first showing
     QSize FCentredOuter;
+    QPointer<QWidget> FOwner; // the window a dialog frame belongs to while it is shown modally
 };
 
 // The layout reader of a window class: Ui class `UiT` built on the window.

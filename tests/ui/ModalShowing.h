@@ -50,7 +50,12 @@ inline int ShowModalWhile(TForm& form, const std::function<void()>& step)
     // to the main window; let that arrive first.
     QApplication::processEvents();
     QTimer::singleShot(0, &form, [&form, &step] {
-        if (QTest::qWaitForWindowActive(&form))
+        // Active, and the focus moved into it: a window transient for the main window counts
+        // as active a moment before its first control has the focus.
+        const auto focusInside = [&form] {
+            return QApplication::focusWidget() && QApplication::focusWidget()->window() == &form;
+        };
+        if (QTest::qWaitForWindowActive(&form) && QTest::qWaitFor(focusInside))
             step();
         QTest::qWait(20); // let whatever the step posted arrive before looking
         if (form.ModalResult() == mrNone)

@@ -27,6 +27,7 @@ private slots:
     void centredOnlyAtTheFirstShowing();
     void mainWindowTakesNoInputWhileShown();
     void screenReadersMeetADialogAndANamedIcon();
+    void minimisedAloneComesBackWithTheMainWindow();
 
 private:
     std::unique_ptr<TAboutBox> Box;
@@ -116,6 +117,23 @@ void TestAboutBox::screenReadersMeetADialogAndANamedIcon()
     QVERIFY(icon->text(QAccessible::Name).contains("Program icon"));
     // The button keeps its caption as its name.
     QCOMPARE(QAccessible::queryAccessibleInterface(Box->OKButton)->text(QAccessible::Name), QStringLiteral("关闭OK"));
+}
+
+void TestAboutBox::minimisedAloneComesBackWithTheMainWindow()
+{
+    // A window manager that minimises the modal box on its own leaves a main window that takes
+    // no input; restoring the main window brings the box back.
+    QWidget& mainWindow = StandInMainWindow->Window;
+    bool cameBack = false;
+    const int result = ShowModalWhile(*Box, [&] {
+        Box->setWindowState(Qt::WindowMinimized);
+        mainWindow.setWindowState(Qt::WindowMinimized);
+        mainWindow.setWindowState(Qt::WindowNoState);
+        cameBack = QTest::qWaitFor([&] { return !(Box->windowState() & Qt::WindowMinimized); });
+        PressKey(Qt::Key_Return);
+    });
+    QVERIFY(cameBack);
+    QCOMPARE(result, mrOk);
 }
 
 BRIMSOL_DIALOG_TEST_MAIN(TestAboutBox)
