@@ -58,7 +58,7 @@ field_text() { keys ctrl+a ctrl+c; xclip -o -selection clipboard; }
 # The right-hand column of buttons, which shows the caption set in force.
 buttons_shot() {
     sleep 0.3
-    import -window "$win" -crop 460x240+336+60 +repage "$1"
+    import -window "$win" -crop 500x300+420+60 +repage "$1"
 }
 
 # The menu bar, which -reverse would mirror.
