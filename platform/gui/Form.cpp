@@ -249,8 +249,9 @@ void TForm::BelongTo(QWidget* owner)
 {
     if (!owner || owner == this)
         return;
-    // Transient for its owner: window managers keep it above that window, minimise and restore
-    // the two together and offer no minimise box of its own.
+    // Transient for its owner: window managers keep it above that window and minimise and
+    // restore the two together; with the dialog type and no minimise hint most of them offer no
+    // minimise box for it.
     winId();
     owner->winId();
     windowHandle()->setTransientParent(owner->windowHandle());

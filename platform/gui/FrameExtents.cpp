@@ -33,8 +33,8 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-// The 32-bit values of a window's property, or an empty list when it is not set.
-std::vector<uint32_t> Cardinals(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+// The 32-bit values (cardinals, atoms) of a window's property, or an empty list when it is not set.
+std::vector<uint32_t> Values32(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                                 xcb_atom_t type, uint32_t maxCount)
 {
     const auto reply = Owned(xcb_get_property_reply(
@@ -71,7 +71,7 @@ std::optional<QMargins> RequestFrameExtents(QWindow* window, std::chrono::millis
 
     // A window manager that does not announce the request would never answer it.
     const std::vector<uint32_t> supported =
-        Cardinals(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 1024);
+        Values32(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 1024);
     if (std::find(supported.begin(), supported.end(), request) == supported.end())
         return std::nullopt;
 
@@ -87,7 +87,7 @@ std::optional<QMargins> RequestFrameExtents(QWindow* window, std::chrono::millis
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do {
         // Left, right, top, bottom.
-        const std::vector<uint32_t> frame = Cardinals(connection, client, extents, XCB_ATOM_CARDINAL, 4);
+        const std::vector<uint32_t> frame = Values32(connection, client, extents, XCB_ATOM_CARDINAL, 4);
         if (frame.size() == 4)
             return QMargins(static_cast<int>(frame[0]), static_cast<int>(frame[2]), static_cast<int>(frame[1]),
                             static_cast<int>(frame[3]));
