@@ -99,7 +99,7 @@ for _ in $(seq 50); do [[ $(window_state "$about") == Iconic ]] && break; sleep 
 xdotool windowactivate "$main" 2>/dev/null || true
 for _ in $(seq 50); do [[ $(window_state "$about") == Normal ]] && break; sleep 0.1; done
 [[ $(window_state "$about") == Normal ]] || fail "About box did not come back with the main window"
-sleep 0.5
+for _ in $(seq 50); do [[ $(xdotool getactivewindow) == "$about" ]] && break; sleep 0.1; done
 [[ $(xdotool getactivewindow) == "$about" ]] || fail "About box not active after coming back"
 keys Return
 for _ in $(seq 50); do xdotool search --onlyvisible --name 'About$' >/dev/null 2>&1 || break; sleep 0.1; done
