@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs a build into a temporary prefix whose name holds blanks, quotes and shell characters, with a temporary XDG data folder, and checks what the user relies on:
-# the portable folder holds the program, its help file and its icon; the desktop entry, icons
-# and metadata are in the data folder and valid; the entry starts exactly the installed program;
-# and the installed program writes its settings file beside itself when it ends.
-#   test-install.sh <source folder> <build folder> <desktop-file-validate> <appstreamcli>
+# Installs a build (portable layout) into a temporary prefix whose name holds blanks, quotes and
+# shell characters, with a temporary XDG data folder, and checks what the user relies on:
+# the portable folder holds the program, its help file, the help pages and its icon; the desktop
+# entry, icons and metadata are in the data folder under the application id and valid; the entry
+# starts exactly the installed program; and the installed program writes its settings file
+# beside itself when it ends.
+#   test-install.sh <source folder> <build folder> <desktop-file-validate> <appstreamcli> <application id>
 set -euo pipefail
-source=$1 build=$2 validate=$3 appstreamcli=$4
+source=$1 build=$2 validate=$3 appstreamcli=$4 id=$5
 
 work=$(mktemp -d)
 manifest=$build/install_manifest.txt
@@ -35,16 +37,22 @@ done
 if [[ -f $build/ui/brimsol.chm ]]; then
   cmp -s "$build/ui/brimsol.chm" "$prefix/brimsol.chm" || fail "help file missing beside the executable"
 fi
+diff -r "$source/packaging/help/index.html" "$prefix/help/index.html" >/dev/null || fail "help pages missing"
+[[ -s $prefix/help/en/menus.html && -s $prefix/help/zh/menus.html ]] || fail "help pages incomplete"
 
 # The user's data folder.
-entry=$data/applications/brimsol.desktop
-metainfo=$data/metainfo/org.example.brimsol.metainfo.xml
-for file in "$entry" "$metainfo" "$data/icons/hicolor/scalable/apps/brimsol.svg" \
-            "$data/icons/hicolor/32x32/apps/brimsol.png"; do
+entry=$data/applications/$id.desktop
+metainfo=$data/metainfo/$id.metainfo.xml
+for file in "$entry" "$metainfo" "$data/icons/hicolor/scalable/apps/$id.svg"; do
   [[ -s $file ]] || fail "not installed: $file"
 done
+for size in 16 24 32 48 64 128 256; do
+  icon=$data/icons/hicolor/${size}x$size/apps/$id.png
+  [[ $(file -b "$icon" 2>&1) == "PNG image data, $size x $size,"* ]] || fail "no $size px icon: $icon"
+done
+grep -qx "Icon=$id" "$entry" || fail "entry does not name the icon $id"
 "$validate" "$entry" || fail "desktop entry not valid"
-"$appstreamcli" validate --no-net "$metainfo" >/dev/null || fail "metadata not valid"
+"$appstreamcli" validate --no-net --pedantic "$metainfo" >/dev/null || fail "metadata not valid"
 
 # Exec, read as the desktop reads it (string escapes, field codes, then the quoting rules, which
 # are those of a double-quoted shell word), gives one argument: the program. TryExec names it too.
@@ -61,7 +69,7 @@ check_entry() {
 check_entry "$entry" "$program"
 # A backslash, which cmake --install cannot take in a prefix, written by the same code.
 odd="/opt/back\\slash \\\"x\\\"/brimsol"
-cmake -DTEMPLATE="$source/packaging/brimsol.desktop" -DOUTPUT="$work/odd.desktop" -DEXECUTABLE="$odd" \
+cmake -DTEMPLATE="$build/packaging/desktop/template/$id.desktop" -DOUTPUT="$work/odd.desktop" -DEXECUTABLE="$odd" \
       -P "$source/packaging/DesktopEntry.cmake"
 "$validate" "$work/odd.desktop" || fail "desktop entry for $odd not valid"
 check_entry "$work/odd.desktop" "$odd"

@@ -19,5 +19,9 @@ QPixmap ProgramIconPixmap()
 
 QIcon ProgramIcon()
 {
-    return QIcon(ProgramIconPixmap());
+    RegisterResources();
+    QIcon icon;
+    for (const char* size : {"16", "24", "32", "48", "64", "128"})
+        icon.addFile(QStringLiteral(":/icons/brimsol-%1.png").arg(QLatin1String(size)));
+    return icon;
 }

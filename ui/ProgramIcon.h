@@ -1,7 +1,9 @@
 #pragma once
-// The program's icon: a pool with water running in and out, 32×32 pixels in 16 colours, drawn by
-// ui/icons/make-icons.py. The main window, the application and the About box all show this one
-// picture, kept in the resource ":/icons/brimsol-32.png".
+// The program's icon: a pool with water running in and out, made by ui/icons/make-icons.py. Its
+// 32×32 picture in 16 colours, the resource ":/icons/brimsol-32.png", is what the About box shows
+// and what the windows show at title-bar size; the window icon also carries the same design at
+// 16, 24, 48, 64 and 128 pixels, so a task switcher or dock that asks for another size gets a
+// picture drawn for it rather than a scaled one.
 #include <QIcon>
 #include <QPixmap>
 
@@ -10,5 +12,5 @@ inline constexpr char kProgramIconResource[] = ":/icons/brimsol-32.png";
 // The icon as a 32×32 picture, for the About box.
 QPixmap ProgramIconPixmap();
 
-// The icon for window title bars, the task bar and the application.
+// The icon for window title bars, the task bar and the application, in every size it has.
 QIcon ProgramIcon();

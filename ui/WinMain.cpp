@@ -11,6 +11,7 @@
 #include "ui/UAboutBox.h"
 #include "ui/UMain.h"
 #include "ui/UVisitePhone.h"
+#include "ui/WebAddress.h"
 
 #include <QGuiApplication>
 
@@ -47,6 +48,8 @@ int main(int argc, char* argv[])
     TApplication application(argc, argv);
     InstallToolkitTranslations();
     QGuiApplication::setWindowIcon(ProgramIcon());
+    // Wayland's app id, and the hint X desktops read, name the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
     application.SetDecimalSeparatorHandler(SetDecimalSeparator);
     const int exitCode = WinMain();
     application.DestroyForms();

@@ -1,14 +1,27 @@
 #!/usr/bin/env python3
-"""Draws the program's icon: a pool with water running in at the top left and out at the bottom
-right, and a red mark at the brim where the pool is full.
+"""Makes the program's icon pictures: a pool with water running in at the top left and out at the
+bottom right, and a red dashed mark at the brim where the pool is full.
 
-Writes brimsol-32.png (32x32, 16-colour indexed PNG, one palette entry transparent) for the
-windows and the About box, and brimsol.svg, the same picture as vector squares for the desktop.
-Only the Python standard library is needed:  python3 ui/icons/make-icons.py
+Three drawings of that one design:
+- brimsol.svg, the vector picture (hand-written), for every size from 24 pixels up;
+- brimsol-16.svg, the same on a 16-pixel grid, so the smallest size stays sharp;
+- the 32x32 picture in 16 colours drawn below, brimsol-32.png, which the About box shows and
+  the windows use at title-bar size.
+
+Writes brimsol-32.png, then the PNGs that the desktop and the windows use, brimsol-<size>.png for
+each size in PNG_SIZES, drawn from the SVGs with rsvg-convert (Debian package librsvg2-bin):
+    python3 ui/icons/make-icons.py
 """
 import pathlib
+import shutil
 import struct
+import subprocess
+import sys
 import zlib
+
+# Sizes of the installed hicolor icons; brimsol-32.png itself is the 16-colour picture.
+PNG_SIZES = (16, 24, 48, 64, 128, 256)
+HICOLOR_32 = "brimsol-32-hicolor.png"
 
 SIZE = 32
 
@@ -110,30 +123,20 @@ def write_png(path, grid):
     path.write_bytes(data)
 
 
-def write_svg(path, grid):
-    """One square per pixel, runs of one colour along a row merged into one rectangle."""
-    shapes = []
-    for y, row in enumerate(grid):
-        x = 0
-        while x < SIZE:
-            colour = row[x]
-            end = x
-            while end + 1 < SIZE and row[end + 1] == colour:
-                end += 1
-            if colour != TRANSPARENT:
-                r, g, b = PALETTE[colour]
-                shapes.append(f'  <rect x="{x}" y="{y}" width="{end - x + 1}" height="1" '
-                              f'fill="#{r:02x}{g:02x}{b:02x}"/>')
-            x = end + 1
-    path.write_text(
-        '<?xml version="1.0" encoding="UTF-8"?>\n'
-        f'<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" '
-        f'viewBox="0 0 {SIZE} {SIZE}" shape-rendering="crispEdges">\n'
-        '  <title>Brimsol 2024</title>\n' + "\n".join(shapes) + "\n</svg>\n")
+def render(svg, size, png):
+    """Draws the SVG at size x size pixels with rsvg-convert (no shell)."""
+    subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size),
+                    "--output", str(png), str(svg)], check=True)
 
 
 if __name__ == "__main__":
     here = pathlib.Path(__file__).resolve().parent
     picture = draw()
     write_png(here / "brimsol-32.png", picture)
-    write_svg(here / "brimsol.svg", picture)
+    if shutil.which("rsvg-convert") is None:
+        sys.exit("rsvg-convert not found (Debian package librsvg2-bin): the other sizes are not drawn")
+    for size in PNG_SIZES:
+        source = here / ("brimsol-16.svg" if size == 16 else "brimsol.svg")
+        render(source, size, here / f"brimsol-{size}.png")
+    # The menu's 32-pixel icon is the smooth one; the 16-colour picture stays for the windows.
+    render(here / "brimsol.svg", 32, here / HICOLOR_32)
