@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the sources (the package preset), checks it with lintian,
+# installs it with dpkg, runs the installed program as an ordinary user under a private X display
+# and removes the package again, checking that nothing of it is left. Needs root (dpkg); without
+# it the test is skipped (exit 77). A brimsol package that is already installed is left alone and
+# the test skipped, rather than replaced.
+#   test-package.sh <source folder> <build folder for the package> <application id>
+set -euo pipefail
+source=$(readlink -f "$1") build=$2 id=$3
+skip() { echo "SKIPPED: $*"; exit 77; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "--- $*"; }
+
+[[ $(id -u) -eq 0 ]] || skip "installing a package needs root"
+installed() { [[ $(dpkg-query -W -f='${db:Status-Status}' brimsol 2>/dev/null) == installed ]]; }
+installed && skip "a brimsol package is installed already"
+
+source "$source/scripts/x-session.sh"
+work=$(mktemp -d)
+chmod 755 "$work"
+we_installed=0
+app=""
+cleanup() {
+    [[ -n $app ]] && kill "$app" 2>/dev/null
+    for pid in "${x_session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    if ((we_installed)); then
+        installed && { dpkg -r brimsol >/dev/null || true; }
+        # What the program may have written beside itself would outlive the package.
+        rm -rf /usr/lib/brimsol
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+step "build the package"
+cmake -S "$source" --preset package -B "$build" >/dev/null
+cmake --build "$build" -j 8 >/dev/null
+(cd "$build" && cpack -G DEB -B "$build/deb" >/dev/null)
+deb=$(ls "$build"/deb/brimsol_*_amd64.deb 2>/dev/null | head -n1 || true)
+[[ -f $deb ]] || fail "no package in $build/deb"
+[[ $(dpkg-deb -f "$deb" Package Section) == $'Package: brimsol\nSection: math' ]] || fail "name or section"
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in xdg-utils fonts-arphic-uming libqt6widgets6 libc6; do
+    [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+done
+
+step "lintian"
+lintian --pedantic "$deb" > "$work/lintian" 2>&1 || true
+cat "$work/lintian"
+! grep -q '^E:' "$work/lintian" || fail "lintian reports errors"
+
+step "install with dpkg"
+dpkg -L brimsol >/dev/null 2>&1 && fail "brimsol is known to dpkg before the install"
+we_installed=1
+dpkg -i "$deb" >/dev/null || fail "dpkg -i failed"
+dpkg -L brimsol > "$work/files"
+[[ -L /usr/bin/brimsol && $(readlink -f /usr/bin/brimsol) == /usr/lib/brimsol/brimsol ]] \
+    || fail "/usr/bin/brimsol is not a link to /usr/lib/brimsol/brimsol"
+[[ -s /usr/lib/brimsol/brimsol.chm && -s /usr/lib/brimsol/help/index.html ]] || fail "help not installed"
+desktop-file-validate "/usr/share/applications/$id.desktop" || fail "installed desktop entry not valid"
+appstreamcli validate --no-net --pedantic "/usr/share/metainfo/$id.metainfo.xml" >/dev/null \
+    || fail "installed metadata not valid"
+for size in 16 24 32 48 64 128 256; do
+    [[ -s /usr/share/icons/hicolor/${size}x$size/apps/$id.png ]] || fail "no $size px icon"
+done
+
+step "run it as an ordinary user"
+# The desktop's opener and its MIME query are played by two scripts on the user's PATH: the
+# query names a viewer for compiled help only while the file "viewer" exists in the user's home.
+home=$work/home
+mkdir -p "$home" "$work/bin"
+cat > "$work/bin/xdg-open" <<SCRIPT
+#!/bin/sh
+printf '%s\n' "\$@" > "$home/opened"
+SCRIPT
+cat > "$work/bin/xdg-mime" <<SCRIPT
+#!/bin/sh
+[ "\$1 \$2" = "query default" ] && [ -e "$home/viewer" ] && echo viewer.desktop
+exit 0
+SCRIPT
+chmod 755 "$work/bin"/*
+chown -R nobody:nogroup "$home"
+start_x_session "$work" 1024x768 --window-manager
+
+run_as_user() {
+    setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        env -i HOME="$home" PATH="$work/bin:/usr/bin:/bin" DISPLAY="$DISPLAY" LANG=C.UTF-8 \
+        /usr/bin/brimsol 2> "$work/stderr" &
+    app=$!
+    win=""
+    for _ in $(seq 200); do
+        win=$(xdotool search --onlyvisible --name '^Brimsol 2024$' 2>/dev/null | head -n1 || true)
+        [[ -n $win ]] && break
+        kill -0 "$app" 2>/dev/null || fail "program ended at start: $(cat "$work/stderr")"
+        sleep 0.1
+    done
+    [[ -n $win ]] || fail "main window did not appear"
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+    sleep 0.3
+}
+keys() { xdotool key --clearmodifiers --delay 40 "$@"; sleep 0.2; }
+opened_after() {
+    rm -f "$home/opened"
+    keys "$@"
+    for _ in $(seq 50); do [[ -s $home/opened ]] && break; sleep 0.1; done
+    cat "$home/opened" 2>/dev/null
+}
+finished() {
+    local code=0
+    timeout 20 tail --pid="$app" -f /dev/null || fail "program did not end"
+    wait "$app" || code=$?
+    app=""
+    ((code == 0)) || fail "exit code $code: $(cat "$work/stderr")"
+}
+
+run_as_user
+# The window names the installed entry: its class is the entry's StartupWMClass.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$id.desktop")
+xprop -id "$win" WM_CLASS | grep -q "\"$wm_class\"" || fail "WM_CLASS $(xprop -id "$win" WM_CLASS) lacks $wm_class"
+# Help > Content: the help file beside the real executable is found; without a viewer for it
+# the HTML pages open, with one the compiled help does.
+opened=$(opened_after alt+h c)
+[[ $opened == file:///usr/lib/brimsol/help/index.html ]] || fail "without a viewer Help opened '$opened'"
+touch "$home/viewer"
+opened=$(opened_after alt+h c)
+[[ $opened == file:///usr/lib/brimsol/brimsol.chm ]] || fail "with a viewer Help opened '$opened'"
+keys alt+s e
+keys alt+F4
+finished
+
+step "remove with dpkg"
+dpkg -r brimsol >/dev/null || fail "dpkg -r failed"
+[[ $(dpkg-query -W -f='${db:Status-Status}' brimsol 2>/dev/null || echo not-installed) == not-installed ]] \
+    || fail "dpkg still knows brimsol: $(dpkg-query -W -f='${db:Status-Abbrev}' brimsol)"
+while read -r path; do
+    # Folders that other packages share (/usr/share/icons/hicolor/...) stay; files do not.
+    [[ -d $path && ! -L $path ]] && continue
+    [[ -e $path || -L $path ]] && fail "left behind: $path"
+done < "$work/files"
+for folder in /usr/lib/brimsol /usr/share/doc/brimsol; do
+    [[ ! -e $folder ]] || fail "left behind: $folder ($(ls -A "$folder"))"
+done
+echo "package built, installed, run and removed: $(basename "$deb")"
