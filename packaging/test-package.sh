@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the sources (the package preset), checks it with lintian,
 # installs it with dpkg, runs the installed program as an ordinary user under a private X display
-# and removes the package again, checking that nothing of it is left. Needs root (dpkg); without
+# (help found, window class, settings kept in that user's config folder) and removes the package
+# again, checking that nothing of it is left. Needs root (dpkg); without
 # it the test is skipped (exit 77). A brimsol package that is already installed is left alone and
 # the test skipped, rather than replaced.
 #   test-package.sh <source folder> <build folder for the package> <application id>
@@ -124,9 +125,21 @@ opened=$(opened_after alt+h c)
 touch "$home/viewer"
 opened=$(opened_after alt+h c)
 [[ $opened == file:///usr/lib/brimsol/brimsol.chm ]] || fail "with a viewer Help opened '$opened'"
+# The language chosen is kept in the user's config folder, since /usr/lib/brimsol is shut to
+# the user, and a second run keeps its own choice there.
 keys alt+s e
 keys alt+F4
 finished
+settings=$home/.config/brimsol/brimsol.ini
+grep -qx 'bChinese=0' "$settings" 2>/dev/null || fail "setting not kept in $settings: $(cat "$settings" 2>&1)"
+[[ $(stat -c '%U %a' "$home/.config/brimsol") == "nobody 700" ]] || fail "config folder: $(stat -c '%U %a' "$home/.config/brimsol")"
+[[ ! -e /usr/lib/brimsol/brimsol.ini ]] || fail "settings written beside the installed program"
+run_as_user
+keys alt+s e
+keys alt+s c
+keys alt+F4
+finished
+grep -qx 'bChinese=1' "$settings" || fail "second run did not keep its choice: $(cat "$settings")"
 
 step "remove with dpkg"
 dpkg -r brimsol >/dev/null || fail "dpkg -r failed"

@@ -1,29 +1,49 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running, testing, benchmarking and fuzzing need.
+# Installs the Debian packages the project needs, in groups:
+#   install-deps.sh        building, running and testing (benchmarks, fuzzing, packaging too)
+#   install-deps.sh run    building and running only
 # Idempotent and non-interactive: packages already present are left alone, so a second run is quick.
 set -euo pipefail
 
-packages=(
+build=(
   # compiler and build
   g++ cmake ninja-build pkg-config
   # toolkit and libraries
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libqrencode-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libqrencode-dev libxcb1-dev
+  # the help file compiler
+  fp-utils
+)
+run=(
   # the toolkit's own texts (context menus, dialog buttons) in the user's language
   qt6-translations-l10n
   # window font: a legible serif face for Latin letters, a Song/Ming face for the Chinese
   # characters, a sans CJK face as fallback
   fonts-dejavu-core fonts-arphic-uming fonts-wqy-microhei
+  # the desktop's opener for the help and the web page
+  xdg-utils
+)
+test=(
+  # toolkit platforms beyond the desktop's own
+  qt6-qpa-plugins
   # unit tests, exact reference arithmetic, benchmarks
   libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev
   # end-to-end tests of the real binary and screenshots
   xvfb xauth openbox xdotool xclip imagemagick x11-utils zbar-tools libx11-dev
-  # fuzzing and the help file compiler
-  clang libclang-rt-14-dev fp-utils
+  # fuzzing
+  clang libclang-rt-14-dev
   # desktop integration checks
-  desktop-file-utils appstream
+  desktop-file-utils appstream file
+  # the Debian package: dependencies from the binary, its checker
+  dpkg-dev lintian
   # privilege drop for permission tests run as root
   util-linux
 )
+
+case ${1:-all} in
+  run) packages=("${build[@]}" "${run[@]}") ;;
+  all) packages=("${build[@]}" "${run[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 [run]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and its help file (release preset) and starts it.
+# Installs what building and running need, builds the program with its help (the run preset:
+# no tests or benchmarks) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake --preset release
-targets=(brimsol)
-# The help file target exists only where its compiler was found.
-if cmake --build --preset release --target help | grep -q '^brimsol_help:'; then
+bash scripts/install-deps.sh run
+cmake --preset run
+targets=(brimsol brimsol_help_html)
+# The compiled help's target exists only where its compiler was found.
+if cmake --build --preset run --target help | grep -q '^brimsol_help:'; then
   targets+=(brimsol_help)
 fi
-cmake --build --preset release -j "$(nproc)" --target "${targets[@]}"
-exec build/release/ui/brimsol "$@"
+cmake --build --preset run -j "$(nproc)" --target "${targets[@]}"
+exec build/run/ui/brimsol "$@"

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/gui/ShellOpen.h"
 #include "tests/platform_gui/GuiTestSupport.h"
+#include "ui/ProgramIcon.h"
 #include "ui/UAboutBox.h"
 #include "ui/UMain.h"
 #include "ui/UVisitePhone.h"
@@ -112,6 +113,7 @@ private slots:
     void helpViewerOrHtmlPages();
     void webAddressOpened();
     void webAddressNotOpened();
+    void windowIconHasEverySize();
     void phoneAndAboutShowModally();
     void exitEndsTheApplication();
 
@@ -628,6 +630,17 @@ void TestMainWindow::webAddressOpened()
     w->MnuWeb->trigger();
     QCOMPARE(shell.Urls.size(), 1u);
     QCOMPARE(shell.Urls[0].toString(), QString::fromLatin1(kWebAddress));
+}
+
+void TestMainWindow::windowIconHasEverySize()
+{
+    // Each size is a picture drawn for it; at title-bar size the window shows the About box's
+    // 16-colour picture itself.
+    auto w = Open();
+    const QIcon icon = w->windowIcon();
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
+    QCOMPARE(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
+             ProgramIconPixmap().toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 void TestMainWindow::phoneAndAboutShowModally()
