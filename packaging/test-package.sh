@@ -26,6 +26,7 @@ cleanup() {
     for pid in "${x_session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     if ((we_installed)); then
         installed && { dpkg -r brimsol >/dev/null || true; }
+        dpkg -L brimsol >/dev/null 2>&1 && { dpkg -P brimsol >/dev/null || true; }
         # What the program may have written beside itself would outlive the package.
         rm -rf /usr/lib/brimsol
     fi
@@ -83,6 +84,7 @@ chmod 755 "$work/bin"/*
 chown -R nobody:nogroup "$home"
 start_x_session "$work" 1024x768 --window-manager
 
+# Starts /usr/bin/brimsol as nobody and waits for its main window.
 run_as_user() {
     setpriv --reuid=nobody --regid=nogroup --clear-groups \
         env -i HOME="$home" PATH="$work/bin:/usr/bin:/bin" DISPLAY="$DISPLAY" LANG=C.UTF-8 \
