@@ -41,6 +41,9 @@ cmake --build "$build" -j 8 >/dev/null
 deb=$(ls "$build"/deb/brimsol_*_amd64.deb 2>/dev/null | head -n1 || true)
 [[ -f $deb ]] || fail "no package in $build/deb"
 [[ $(dpkg-deb -f "$deb" Package Section) == $'Package: brimsol\nSection: math' ]] || fail "name or section"
+# Everything lies under the prefix: nothing in the builder's home or anywhere else.
+outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -e '^\./$' -e '^\./usr/' || true)
+[[ -z $outside ]] || fail "package files outside /usr: $outside"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in xdg-utils fonts-arphic-uming libqt6widgets6 libc6; do
     [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
