@@ -1,8 +1,8 @@
 # The Debian package, made by CPack from the system layout:
 #   cmake --preset package && cmake --build --preset package && cpack --preset package
 # gives build/package/brimsol_<version>_<arch>.deb. The run-time libraries come from the binary
-# (dpkg-shlibdeps); the fonts of the Chinese captions and the desktop's opener (xdg-utils) are
-# added by name, since the program finds them at run time, not by linking.
+# (dpkg-shlibdeps); the window fonts and the desktop's opener (xdg-utils) are added by name,
+# since the program finds them at run time, not by linking.
 
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "brimsol")
@@ -31,6 +31,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "math")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${BRIMSOL_WEB_ADDRESS}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-arphic-uming, fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-dejavu-core, fonts-arphic-uming, fonts-wqy-microhei")
+# The toolkit's own texts in the user's language; English without them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 include(CPack)

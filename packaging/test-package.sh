@@ -45,7 +45,7 @@ deb=$(ls "$build"/deb/brimsol_*_amd64.deb 2>/dev/null | head -n1 || true)
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -e '^\./$' -e '^\./usr/' || true)
 [[ -z $outside ]] || fail "package files outside /usr: $outside"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in xdg-utils fonts-arphic-uming libqt6widgets6 libc6; do
+for needed in xdg-utils fonts-dejavu-core fonts-arphic-uming libqt6widgets6 libc6; do
     [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 
