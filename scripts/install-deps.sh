@@ -27,8 +27,8 @@ test=(
   qt6-qpa-plugins
   # unit tests, exact reference arithmetic, benchmarks
   libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev
-  # end-to-end tests of the real binary and screenshots
-  xvfb xauth openbox xdotool xclip imagemagick x11-utils zbar-tools libx11-dev
+  # end-to-end tests of the real binary and screenshots; strace counts its settings writes
+  xvfb xauth openbox xdotool xclip imagemagick x11-utils zbar-tools libx11-dev strace
   # fuzzing
   clang libclang-rt-14-dev
   # desktop integration checks

@@ -4,9 +4,12 @@
 #include "platform/Paths.h"
 #include "settings/SettingsLocation.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -20,6 +23,49 @@ std::unique_ptr<TIniFile> MakeIniFile(const std::string& fileName)
     return std::unique_ptr<TIniFile>(new (std::nothrow) TIniFile(fileName));
 }
 
+// Holders not destroyed yet. Made before the exit hook is registered, so it outlives the hook.
+std::vector<TIniDatas*>& LiveHolders()
+{
+    static std::vector<TIniDatas*> holders;
+    return holders;
+}
+
+// Writes the flag, reporting a failure as one line on standard error: used where nothing above
+// could handle the failure and an exception leaving would terminate the program.
+void WriteReportingFailure(TIniDatas& holder)
+{
+    try {
+        holder.WriteIni();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+    }
+}
+
+// The process is ending through exit() with a holder still alive: the toolkit ends the program
+// that way when the connection to the display breaks, and the windows are never destroyed. The
+// choice is written now instead, once per holder.
+void WriteLiveHoldersAtExit()
+{
+    std::vector<TIniDatas*> holders;
+    holders.swap(LiveHolders());
+    for (TIniDatas* holder : holders) {
+        WriteReportingFailure(*holder);
+    }
+}
+
+void RegisterLiveHolder(TIniDatas* holder)
+{
+    LiveHolders().push_back(holder);
+    static const bool hooked = std::atexit(WriteLiveHoldersAtExit) == 0;
+    (void)hooked;
+}
+
+void UnregisterLiveHolder(TIniDatas* holder)
+{
+    std::vector<TIniDatas*>& holders = LiveHolders();
+    holders.erase(std::remove(holders.begin(), holders.end(), holder), holders.end());
+}
+
 } // namespace
 
 TIniDatas::TIniDatas() : FileName(), bChinese(1)
@@ -27,17 +73,14 @@ TIniDatas::TIniDatas() : FileName(), bChinese(1)
     SetDefault();
     GetIniFileName(FileName);
     ReadIni();
+    RegisterLiveHolder(this);
 }
 
 TIniDatas::~TIniDatas()
 {
-    // Runs during shutdown, where nothing above could handle the failure and an exception leaving
-    // a destructor would terminate the program: report it and let the shutdown finish.
-    try {
-        WriteIni();
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "%s\n", failure.what());
-    }
+    // Runs during shutdown: a failure is reported and the shutdown finishes.
+    UnregisterLiveHolder(this);
+    WriteReportingFailure(*this);
 }
 
 void TIniDatas::SetDefault()

@@ -18,7 +18,9 @@ public:
     // FileName starts empty; SetDefault(); GetIniFileName(FileName); ReadIni().
     TIniDatas();
     // WriteIni(). A failed write cannot leave the destructor: its message goes to standard error
-    // as one line and the destruction completes.
+    // as one line and the destruction completes. A process that ends through exit() while the
+    // holder lives (the toolkit's way out when the display's connection breaks) writes the flag
+    // then, the same way; the file is still written once.
     ~TIniDatas();
 
     // One holder per main window: a copy would write the file a second time.

@@ -162,8 +162,12 @@ void TApplication::Run()
 
 void TApplication::Terminate()
 {
+    // exit() ends every running event loop, the nested ones of modal windows and message boxes
+    // included, and makes any loop started before the main one returns end at once; so one
+    // request ends the program whatever window is up. (quit() would first ask each window to
+    // close, and a modal window answers that by ending only its own showing.)
     FTerminated = true;
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }
 
 void TApplication::DestroyForms()

@@ -54,6 +54,8 @@ public:
 
     // Shows the main window and runs the event loop until Terminate().
     void Run();
+    // Ends Run(): every event loop running ends, those of modal windows and message boxes too,
+    // and one started afterwards ends at once, so the shutdown follows whatever window is up.
     void Terminate();
     bool Terminated() const { return FTerminated; }
 

@@ -19,13 +19,17 @@ step() { echo "--- $*"; }
 
 start_x_session "$root" 1280x800 --window-manager
 
-# Starts a copy of the program in folder $1 (further arguments passed on); sets $app and $win.
+# Starts a copy of the program in folder $1 (further arguments passed on), through the command
+# in the array launcher when one is set; sets $app (what was started), $pid (the program itself)
+# and $win.
+launcher=()
 start() {
     local dir=$1; shift
     mkdir -p "$dir"
     cp "$program" "$dir/brimsol"
-    "$dir/brimsol" "$@" 2> "$dir/stderr" &
+    "${launcher[@]}" "$dir/brimsol" "$@" 2> "$dir/stderr" &
     app=$!
+    pid=$app
     win=""
     for _ in $(seq 200); do
         win=$(xdotool search --onlyvisible --name '^Brimsol 2024$' 2>/dev/null | head -n1 || true)
@@ -34,6 +38,7 @@ start() {
         sleep 0.1
     done
     [[ -n $win ]] || fail "main window did not appear: $(xdotool search --name . getwindowname %@ 2>&1 | head)"
+    ((${#launcher[@]} == 0)) || pid=$(pgrep -P "$app" -x brimsol)
     xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
     xdotool mousemove 0 0
     sleep 0.3
@@ -96,6 +101,58 @@ keys alt+s e
 kill -TERM "$app"
 finished
 grep -q '^bChinese=0' "$root/term/brimsol.ini" || fail "settings file after SIGTERM"
+
+# Waits until a visible window's title ends with $1.
+wait_window() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1\$" >/dev/null 2>&1 && return
+        sleep 0.1
+    done
+    fail "no window named ...$1"
+}
+
+# The settings file is replaced by a rename onto it; strace counts them.
+for dialog in "a About" "p Code"; do
+    read -r key title <<< "$dialog"
+    step "one SIGTERM while the window ...$title is up ends the program; the settings are written once"
+    # The leak checker cannot run under a tracer; the other cases check for leaks.
+    launcher=(env "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0"
+              strace -f -qq -e trace=rename,renameat,renameat2 -o "$root/modal-$key/trace")
+    mkdir -p "$root/modal-$key"
+    start "$root/modal-$key"
+    launcher=()
+    keys alt+s e
+    keys alt+h "$key"
+    wait_window "$title"
+    kill -TERM "$pid"
+    finished
+    grep -q '^bChinese=0' "$root/modal-$key/brimsol.ini" || fail "settings file after SIGTERM in a modal window"
+    writes=$(grep -c '"brimsol.ini") = 0' "$root/modal-$key/trace" || true)
+    [[ $writes == 1 ]] || fail "settings file written $writes times: $(cat "$root/modal-$key/trace")"
+done
+
+step "the X server killed under the program: the setting is written before it ends"
+# On a display of its own, which this case ends.
+lost_display() {
+    local dir=$root/lost-display code=0
+    mkdir -p "$dir"
+    cp "$program" "$dir/brimsol"
+    x_session_pids=() # the main display's stay with the caller
+    start_x_session "$dir" 800x600
+    trap 'kill "${x_session_pids[@]}" 2>/dev/null || true' EXIT
+    "$dir/brimsol" 2> "$dir/stderr" &
+    local app=$!
+    for _ in $(seq 200); do
+        xdotool search --onlyvisible --name '^Brimsol 2024$' >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    kill -KILL "${x_session_pids[0]}"
+    timeout 20 tail --pid="$app" -f /dev/null || fail "program did not end after the X server went"
+    wait "$app" || code=$?
+    [[ $code -eq 1 ]] || fail "exit code $code after the X server went: $(cat "$dir/stderr")"
+    grep -q '^bChinese=1' "$dir/brimsol.ini" || fail "settings not written when the X server went"
+}
+(lost_display)
 
 step "every argument is ignored, Qt's own options too; the platform comes from QT_QPA_PLATFORM"
 # start() finds the window on this display under its own title, so neither -platform nor

@@ -7,10 +7,12 @@
 #include "tests/settings/ScratchFolder.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -138,6 +140,44 @@ TEST_F(IniDatasTest, FailedWriteAtExitIsReportedAndShutdownCompletes)
     { TIniDatas datas; }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unable to write to " + settingsFile + "\n");
     EXPECT_TRUE(std::filesystem::is_directory(settingsFile));
+}
+
+// A process that ends through exit() writes the flag of a holder still alive (the toolkit ends
+// the program that way when the display goes); a holder destroyed before is not written again.
+TEST_F(IniDatasTest, ExitWritesALiveHolderOnce)
+{
+    for (const bool destroyedFirst : {false, true}) {
+        SCOPED_TRACE(destroyedFirst ? "destroyed, then exit" : "exit while alive");
+        std::filesystem::remove(settingsFile);
+        int renames[2];
+        ASSERT_EQ(pipe(renames), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(renames[0]);
+            SetProfileFileStepHookForTests([&](ProfileFileStep step, const std::string&) {
+                if (step == ProfileFileStep::Rename) {
+                    (void)!write(renames[1], "r", 1);
+                }
+                return true;
+            });
+            // Kept where the leak checker sees it: a holder that is never destroyed is the case here.
+            static TIniDatas* datas = new TIniDatas;
+            datas->bChinese = 0;
+            if (destroyedFirst) {
+                delete datas;
+            }
+            std::exit(3);
+        }
+        close(renames[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        char buffer[8];
+        const ssize_t count = read(renames[0], buffer, sizeof buffer);
+        close(renames[0]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(ReadBytes(settingsFile), "[Setting]\nbChinese=0\n");
+    }
 }
 
 // Sets a kernel setting under /proc/sys for the life of the object and puts the old value back.
