@@ -2,8 +2,12 @@
 
 #include "tests/settings/ScratchFolder.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -58,6 +62,36 @@ TEST(ExeName, IsTheRunningExecutableUnlessOverridden)
     EXPECT_EQ(ExeName(), "/opt/pool.data/calc");
     OverrideExeNameForTests("");
     EXPECT_EQ(ExeName(), kernel);
+}
+
+// An upgrade replaces the executable while the program runs: ExeName stays the path it started
+// from, not the kernel's later "<path> (deleted)". A copy of this test program runs this test
+// again; there it replaces its own file and looks.
+TEST(ExeName, StaysThePathItStartedFromWhenTheFileIsReplaced)
+{
+    constexpr const char* kStartedAs = "BRIMSOL_TEST_STARTED_AS";
+    if (const char* startedAs = std::getenv(kStartedAs)) {
+        std::filesystem::remove(startedAs);
+        WriteBytes(startedAs, "new version");
+        EXPECT_EQ(std::filesystem::read_symlink("/proc/self/exe").string(), std::string(startedAs) + " (deleted)");
+        EXPECT_EQ(ExeName(), startedAs);
+        return;
+    }
+    ScratchFolder scratch;
+    const std::string copy = scratch / "calc";
+    std::filesystem::copy_file("/proc/self/exe", copy);
+    std::filesystem::permissions(copy, std::filesystem::perms(0755));
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv(kStartedAs, copy.c_str(), 1);
+        execl(copy.c_str(), copy.c_str(), "--gtest_filter=ExeName.StaysThePathItStartedFromWhenTheFileIsReplaced",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(brimsol_test::ReadBytes(copy), "new version");
 }
 
 TEST(FileExists, EntryThatIsNotAFolder)
