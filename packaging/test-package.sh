@@ -13,8 +13,24 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "--- $*"; }
 
 [[ $(id -u) -eq 0 ]] || skip "installing a package needs root"
+# One run at a time on the machine, whichever build folder it comes from: the package database
+# and /usr are shared.
+exec 9> /run/lock/brimsol-package-test.lock
+flock -w 900 9 || fail "another package test held the lock for 15 minutes"
 installed() { [[ $(dpkg-query -W -f='${db:Status-Status}' brimsol 2>/dev/null) == installed ]]; }
 installed && skip "a brimsol package is installed already"
+
+# dpkg with its output in $work/dpkg. dpkg refuses at once while another dpkg or apt holds its
+# lock; such a refusal is tried again for up to two minutes rather than taken as a failure.
+dpkg_waiting() {
+    local try
+    for try in $(seq 120); do
+        dpkg "$@" > "$work/dpkg" 2>&1 && return 0
+        grep -q 'lock' "$work/dpkg" || return 1
+        sleep 1
+    done
+    return 1
+}
 
 source "$source/scripts/x-session.sh"
 work=$(mktemp -d)
@@ -25,8 +41,8 @@ cleanup() {
     [[ -n $app ]] && kill "$app" 2>/dev/null
     for pid in "${x_session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     if ((we_installed)); then
-        installed && { dpkg -r brimsol >/dev/null || true; }
-        dpkg -L brimsol >/dev/null 2>&1 && { dpkg -P brimsol >/dev/null || true; }
+        installed && { dpkg_waiting -r brimsol || true; }
+        dpkg -L brimsol >/dev/null 2>&1 && { dpkg_waiting -P brimsol || true; }
         # What the program may have written beside itself would outlive the package.
         rm -rf /usr/lib/brimsol
     fi
@@ -57,7 +73,7 @@ cat "$work/lintian"
 step "install with dpkg"
 dpkg -L brimsol >/dev/null 2>&1 && fail "brimsol is known to dpkg before the install"
 we_installed=1
-dpkg -i "$deb" >/dev/null || fail "dpkg -i failed"
+dpkg_waiting -i "$deb" || fail "dpkg -i failed: $(cat "$work/dpkg")"
 dpkg -L brimsol > "$work/files"
 [[ -L /usr/bin/brimsol && $(readlink -f /usr/bin/brimsol) == /usr/lib/brimsol/brimsol ]] \
     || fail "/usr/bin/brimsol is not a link to /usr/lib/brimsol/brimsol"
@@ -147,7 +163,7 @@ finished
 grep -qx 'bChinese=1' "$settings" || fail "second run did not keep its choice: $(cat "$settings")"
 
 step "remove with dpkg"
-dpkg -r brimsol >/dev/null || fail "dpkg -r failed"
+dpkg_waiting -r brimsol || fail "dpkg -r failed: $(cat "$work/dpkg")"
 [[ $(dpkg-query -W -f='${db:Status-Status}' brimsol 2>/dev/null || echo not-installed) == not-installed ]] \
     || fail "dpkg still knows brimsol: $(dpkg-query -W -f='${db:Status-Abbrev}' brimsol)"
 while read -r path; do
