@@ -111,13 +111,17 @@ wait_window() {
     fail "no window named ...$1"
 }
 
-# The settings file is replaced by a rename onto it; strace counts them.
+# The settings file is replaced by a rename onto it; strace counts them where tracing is allowed.
+can_trace=true
+strace -qq -o /dev/null true 2>/dev/null || { can_trace=false; echo "note: no tracing here, writes not counted"; }
 for dialog in "a About" "p Code"; do
     read -r key title <<< "$dialog"
     step "one SIGTERM while the window ...$title is up ends the program; the settings are written once"
     # The leak checker cannot run under a tracer; the other cases check for leaks.
-    launcher=(env "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0"
-              strace -f -qq -e trace=rename,renameat,renameat2 -o "$root/modal-$key/trace")
+    if $can_trace; then
+        launcher=(env "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0"
+                  strace -f -qq -e trace=rename,renameat,renameat2 -o "$root/modal-$key/trace")
+    fi
     mkdir -p "$root/modal-$key"
     start "$root/modal-$key"
     launcher=()
@@ -127,8 +131,10 @@ for dialog in "a About" "p Code"; do
     kill -TERM "$pid"
     finished
     grep -q '^bChinese=0' "$root/modal-$key/brimsol.ini" || fail "settings file after SIGTERM in a modal window"
-    writes=$(grep -c '"brimsol.ini") = 0' "$root/modal-$key/trace" || true)
-    [[ $writes == 1 ]] || fail "settings file written $writes times: $(cat "$root/modal-$key/trace")"
+    if $can_trace; then
+        writes=$(grep -c '"brimsol.ini") = 0' "$root/modal-$key/trace" || true)
+        [[ $writes == 1 ]] || fail "settings file written $writes times: $(cat "$root/modal-$key/trace")"
+    fi
 done
 
 step "the X server killed under the program: the setting is written before it ends"

@@ -186,8 +186,13 @@ public:
     KernelSetting(std::string path, const std::string& value) : path_(std::move(path))
     {
         old_ = ReadBytes(path_).value_or("");
-        WriteBytes(path_, value);
+        try {
+            WriteBytes(path_, value);
+        } catch (const std::exception&) {
+            // A read-only /proc/sys (some containers): the value stays, and Holds() says so.
+        }
     }
+    bool Holds(const std::string& value) const { return ReadBytes(path_) == value; }
     ~KernelSetting()
     {
         if (!old_.empty()) {
@@ -212,6 +217,9 @@ TEST_F(IniDatasTest, AnotherUsersLinkInAStickyFolderIsNotFollowed)
         GTEST_SKIP() << "needs root to make another user's link";
     }
     const KernelSetting protectedLinks("/proc/sys/fs/protected_symlinks", "1\n");
+    if (!protectedLinks.Holds("1\n")) {
+        GTEST_SKIP() << "fs.protected_symlinks cannot be turned on here";
+    }
     const std::string secret = scratch / "secret";
     const std::string secretBytes = "root:only:0600\n[Setting]\nbChinese=0\n";
     WriteBytes(secret, secretBytes);
