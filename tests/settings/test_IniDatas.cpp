@@ -312,6 +312,28 @@ TEST_F(IniDatasTest, ShutProgramFolderKeepsTheSettingsPerUser)
     std::filesystem::permissions(scratch.path(), std::filesystem::perms(0777));
 }
 
+// A settings file the user may write, in a program folder the user may not (a shared folder):
+// the choice is written into it in place, and no per-user copy is made.
+TEST_F(IniDatasTest, WritableFileInAShutFolderIsWrittenInPlace)
+{
+    WriteBytes(settingsFile, "[Setting]\r\nbChinese=1\r\n; shared\r\n");
+    std::filesystem::permissions(settingsFile, std::filesystem::perms(0666));
+    std::filesystem::create_directory(scratch / "home");
+    ASSERT_EQ(chown((scratch / "home").c_str(), kNobodyUid, kNoGroupGid), 0);
+    const std::string home = scratch / "home";
+    std::filesystem::permissions(scratch.path(), std::filesystem::perms(0555));
+    const int status = RunAsNobodyWith(home.c_str(), nullptr, home + "/stderr", [] {
+        TIniDatas datas;
+        datas.bChinese = 0;
+        return true;
+    });
+    std::filesystem::permissions(scratch.path(), std::filesystem::perms(0777));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadBytes(home + "/stderr"), "");
+    EXPECT_EQ(ReadBytes(settingsFile), "[Setting]\r\nbChinese=0\r\n; shared\r\n");
+    EXPECT_FALSE(std::filesystem::exists(home + "/.config"));
+}
+
 // Neither the program folder nor the per-user copy can be written: one line on standard error
 // naming the copy, and the destruction completes.
 TEST_F(IniDatasTest, ShutFolderWithoutAUsableHomeAtExit)
