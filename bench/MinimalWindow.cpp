@@ -1,7 +1,11 @@
 // Reference for the start-up measurement: a plain Qt Widgets program with the same controls as
 // the main window (menu bar with its three drop-downs, a group box with five labelled fields and
-// six buttons, a status bar with two panels, the same size and font) and nothing else: no
-// settings file, no calculation, no platform layer.
+// six buttons, a status bar with two panels, the same size) in the same faces, and nothing else:
+// no settings file, no calculation, no hidden windows, no platform layer. The window font and the
+// status bar's font come from the program's own WindowFont, so both follow any change of faces,
+// and the window font is set before any control exists, as the program's layouts do.
+
+#include "platform/gui/WindowFont.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -17,10 +21,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Brimsol 2024"));
-    QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Micro Hei")});
-    font.setPixelSize(15);
-    window.setFont(font);
+    window.setFont(WindowFont(15));
 
     QMenu* file = window.menuBar()->addMenu(QStringLiteral("文件&File"));
     file->addAction(QStringLiteral("退出本软件&Exit"));
@@ -50,6 +51,7 @@ int main(int argc, char* argv[])
     }
     (new QPushButton(QStringLiteral("例子数据Sample Datas"), group))->setGeometry(8, 296, 313, 25);
     window.setCentralWidget(central);
+    window.statusBar()->setFont(StatusBarFont(window.font()));
     window.statusBar()->addWidget(new QLabel(QStringLiteral("就绪")));
     window.statusBar()->addWidget(new QLabel(QStringLiteral("版权所有 Copyright")), 1);
     window.setFixedSize(805, 465 + window.menuBar()->sizeHint().height());

@@ -1,12 +1,14 @@
 // Start-up measurement: time from starting a program to its first top-level window being mapped,
-// and the program's peak resident memory, for the program and a reference measured in the same
-// run, alternating, on an X display without a window manager (so windows map on the root).
+// the program's peak resident memory, and the time from a close request to the process's end,
+// for the program and a reference measured in the same run, alternating, on an X display
+// without a window manager (so windows map on the root).
 //
 //   bench_startup <program> <reference> [rounds]
 //
 // Each round starts the program in an empty temporary folder, waits for a MapNotify of a window
-// larger than 1x1, ends it with SIGTERM and reads ru_maxrss from wait4. Prints medians and the
-// ratios program / reference.
+// larger than 1x1, asks that window to close as a window manager does (WM_DELETE_WINDOW), waits
+// for the process to end and reads ru_maxrss from wait4. Prints medians and the ratios
+// program / reference.
 
 #include <X11/Xlib.h>
 
@@ -23,14 +25,23 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 struct TSample {
     double startupMs;
     long peakKiB;
+    double exitMs;
 };
 
-bool WaitForMap(Display* display, std::chrono::steady_clock::time_point deadline)
+double MsBetween(Clock::time_point from, Clock::time_point to)
 {
-    while (std::chrono::steady_clock::now() < deadline) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The first window larger than 1x1 mapped before the deadline, or None.
+Window WaitForMap(Display* display, Clock::time_point deadline)
+{
+    while (Clock::now() < deadline) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
@@ -39,11 +50,39 @@ bool WaitForMap(Display* display, std::chrono::steady_clock::time_point deadline
             XWindowAttributes attributes;
             if (XGetWindowAttributes(display, event.xmap.window, &attributes) && attributes.width > 1 &&
                 attributes.height > 1)
-                return true;
+                return event.xmap.window;
         }
         usleep(200);
     }
-    return false;
+    return None;
+}
+
+// The close request a window manager sends for the close box.
+void RequestClose(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+// Waits for the child to end; a child that ignores the close request is killed after 10 s.
+int WaitForExit(pid_t child, rusage& usage)
+{
+    int status = 0;
+    for (int polls = 0; polls < 10000; ++polls) {
+        if (wait4(child, &status, WNOHANG, &usage) == child)
+            return status;
+        usleep(1000);
+    }
+    kill(child, SIGKILL);
+    wait4(child, &status, 0, &usage);
+    return status;
 }
 
 TSample RunOnce(Display* display, const std::string& program)
@@ -59,25 +98,32 @@ TSample RunOnce(Display* display, const std::string& program)
         std::exit(2);
 
     XSync(display, True); // drop events of earlier rounds
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
         execl(copy.c_str(), copy.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    const bool mapped = WaitForMap(display, start + std::chrono::seconds(20));
-    const auto end = std::chrono::steady_clock::now();
-    if (!mapped)
-        std::fprintf(stderr, "%s: no window mapped\n", program.c_str());
+    const Window mapped = WaitForMap(display, start + std::chrono::seconds(20));
+    const auto shown = Clock::now();
     usleep(200 * 1000); // let the first paint finish, so the peak includes it
-    kill(child, SIGTERM);
-    int status = 0;
     rusage usage{};
-    wait4(child, &status, 0, &usage);
+    auto closing = Clock::now();
+    if (mapped != None) {
+        RequestClose(display, mapped);
+        closing = Clock::now();
+    } else {
+        std::fprintf(stderr, "%s: no window mapped\n", program.c_str());
+        kill(child, SIGTERM);
+    }
+    const int status = WaitForExit(child, usage);
+    const auto ended = Clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "%s: did not exit with 0 (status %d)\n", program.c_str(), status);
     const std::string cleanup = "rm -rf '" + std::string(folder) + "'";
     if (std::system(cleanup.c_str()) != 0)
         std::fprintf(stderr, "could not remove %s\n", folder);
-    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
+    return {MsBetween(start, shown), usage.ru_maxrss, MsBetween(closing, ended)};
 }
 
 template <class T>
@@ -103,7 +149,7 @@ int main(int argc, char* argv[])
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
-    std::vector<double> programMs, referenceMs;
+    std::vector<double> programMs, referenceMs, programExitMs, referenceExitMs;
     std::vector<long> programKiB, referenceKiB;
     RunOnce(display, argv[1]); // warm the file cache for both
     RunOnce(display, argv[2]);
@@ -114,13 +160,18 @@ int main(int argc, char* argv[])
         referenceKiB.push_back(reference.peakKiB);
         programMs.push_back(program.startupMs);
         programKiB.push_back(program.peakKiB);
+        referenceExitMs.push_back(reference.exitMs);
+        programExitMs.push_back(program.exitMs);
     }
     const double pMs = Median(programMs), rMs = Median(referenceMs);
     const long pKiB = Median(programKiB), rKiB = Median(referenceKiB);
+    const double pExit = Median(programExitMs), rExit = Median(referenceExitMs);
     std::printf("rounds: %d (medians)\n", rounds);
     std::printf("start-up to window mapped: program %.1f ms, reference %.1f ms, ratio %.3f\n", pMs, rMs, pMs / rMs);
     std::printf("peak resident memory:      program %ld KiB, reference %ld KiB, ratio %.3f\n", pKiB, rKiB,
                 static_cast<double>(pKiB) / static_cast<double>(rKiB));
+    std::printf("close request to exit:     program %.1f ms, reference %.1f ms, ratio %.3f\n", pExit, rExit,
+                pExit / rExit);
     XCloseDisplay(display);
     return 0;
 }

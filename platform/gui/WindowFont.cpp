@@ -1,5 +1,7 @@
 #include "platform/gui/WindowFont.h"
 
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QStringList>
 
 QFont WindowFont(int pixelSize)
@@ -10,4 +12,11 @@ QFont WindowFont(int pixelSize)
                       QStringLiteral("WenQuanYi Micro Hei")});
     font.setPixelSize(pixelSize);
     return font;
+}
+
+QFont StatusBarFont(const QFont& windowFont)
+{
+    QFont desktop = QGuiApplication::font();
+    desktop.setFamilies(QStringList{QFontInfo(desktop).family()} + windowFont.families());
+    return desktop;
 }

@@ -8,3 +8,8 @@
 #include <QFont>
 
 QFont WindowFont(int pixelSize);
+
+// The status bar's font: the desktop's own face, as status bars use in every program, named by
+// the face its family alias ("Sans Serif") stands for, then the families of `windowFont` for the
+// Chinese characters the desktop face lacks.
+QFont StatusBarFont(const QFont& windowFont);
