@@ -7,8 +7,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDynamicPropertyChangeEvent>
 #include <QEventLoop>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -62,9 +62,9 @@ TForm::TForm(TComponent* /*Owner*/, const std::string& className, LayoutReader l
 {
     if (!layout)
         throw EResNotFound::ForResource(className);
-    layout(this);
+    layout(this); // sets the window font first of all (see event())
     FPosition = PositionFromName(property(kPosition).toString());
-    ApplyStoredFont();
+    ApplyStatusBarFont();
     ScaleToTextHeight();
     FixFrame();
 }
@@ -75,19 +75,28 @@ TForm::~TForm()
         FModalLoop->quit();
 }
 
-void TForm::ApplyStoredFont()
+bool TForm::event(QEvent* event)
+{
+    // A stored layout sets the window's own properties before it creates any control. Taking
+    // the window font the moment it is set lets every control start in it, so captions are
+    // measured once, in the face they are shown in, and no other face is loaded for them.
+    if (event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kFontPixelSize)
+        ApplyWindowFont();
+    return QMainWindow::event(event);
+}
+
+void TForm::ApplyWindowFont()
 {
     const int pixelSize = property(kFontPixelSize).toInt();
     if (pixelSize > 0)
         setFont(WindowFont(pixelSize));
-    // The status bar keeps the desktop's own font, as status bars do in every program, with the
-    // window font's faces named for the Chinese characters the desktop font lacks.
-    if (QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-        QFont desktop = QGuiApplication::font();
-        // The desktop's family is often an alias ("Sans Serif"); name the face it stands for.
-        desktop.setFamilies(QStringList{QFontInfo(desktop).family()} + font().families());
-        bar->setFont(desktop);
-    }
+}
+
+void TForm::ApplyStatusBarFont()
+{
+    if (QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+        bar->setFont(StatusBarFont(font()));
 }
 
 void TForm::ScaleToTextHeight()

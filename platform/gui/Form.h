@@ -11,7 +11,8 @@
 // The TForm constructor reads the layout before anything else of the window is built; a window
 // without a layout (an empty reader) fails with EResNotFound "Resource <class> not found".
 // Reading the layout also applies the window font (dynamic property "fontPixelSize" of the top
-// widget, face "宋体" with installed Song/Ming and CJK fallbacks), the text-height scaling rule
+// widget, face "宋体" with installed Song/Ming and CJK fallbacks; taken as soon as the layout sets
+// it, before any control exists), the status bar's desktop font, the text-height scaling rule
 // ("textHeight": when the measured height of "0" differs, every position and size is scaled by
 // measured / stored), and the fixed frame (the designed client size, no maximise box;
 // "dialogFrame" true also drops the minimise box).
@@ -67,12 +68,14 @@ public:
     std::function<void(QObject* Sender)> OnShow;
 
 protected:
+    bool event(QEvent* event) override;
     void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ApplyStoredFont();
+    void ApplyWindowFont();
+    void ApplyStatusBarFont();
     void ScaleToTextHeight();
     void FixFrame();
     void Centre(const std::optional<QMargins>& frame = std::nullopt);

@@ -15,10 +15,15 @@
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QRawFont>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextLayout>
+
+#include <utility>
+#include <vector>
 
 class TestForm : public QObject {
     Q_OBJECT
@@ -28,6 +33,7 @@ private slots:
     void layoutScaledToMeasuredTextHeight();
     void windowFontDrawsEachScriptFromItsFace_data();
     void windowFontDrawsEachScriptFromItsFace();
+    void controlsAreBornInTheWindowFont();
     void onShowRunsBeforeVisible();
     void onShowFailureIsShownAndShowingGoesOn();
     void centredOnceThenDesigned();
@@ -105,6 +111,58 @@ void TestForm::layoutScaledToMeasuredTextHeight()
     QCOMPARE(form.Button1->geometry(), QRect(scaled(10), scaled(20), scaled(30), scaled(40)));
     QCOMPARE(form.width(), scaled(100));
     QCOMPARE(form.height(), scaled(50)); // no menu bar
+}
+
+namespace {
+
+// Notes the font changes that reach a control once it exists, outside the status bar (the one
+// control given a font of its own after the layout). A control that takes its parent's font while
+// it is being made hears of it inside QWidget's constructor, before it is of its own class; one
+// that hears of it as its own class was made, and measured, in another font first.
+class TLateFontChanges : public QObject {
+public:
+    TLateFontChanges() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TLateFontChanges() override { QCoreApplication::instance()->removeEventFilter(this); }
+    TLateFontChanges(const TLateFontChanges&) = delete;
+    TLateFontChanges& operator=(const TLateFontChanges&) = delete;
+
+    QStringList Names() const
+    {
+        QStringList names;
+        for (const auto& [widget, classAtChange] : FChanges) {
+            if (!widget || widget->metaObject() == &QWidget::staticMetaObject)
+                continue; // a plain QWidget is of its own class from the start
+            const bool inStatusBar = qobject_cast<const QStatusBar*>(widget) ||
+                                     qobject_cast<const QStatusBar*>(widget->parentWidget());
+            if (classAtChange == widget->metaObject() && !inStatusBar && !widget->isWindow())
+                names << widget->objectName();
+        }
+        return names;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange && watched->isWidgetType())
+            FChanges.push_back({QPointer<QWidget>(static_cast<QWidget*>(watched)), watched->metaObject()});
+        return false;
+    }
+
+private:
+    std::vector<std::pair<QPointer<QWidget>, const QMetaObject*>> FChanges;
+};
+
+} // namespace
+
+void TestForm::controlsAreBornInTheWindowFont()
+{
+    // The window font is in force before the layout creates the first control, so no caption is
+    // measured in the default font and then again in the window font.
+    TLateFontChanges lateChanges;
+    TTestForm form(Application);
+    QCOMPARE(lateChanges.Names().join(", "), QString());
+    QCOMPARE(form.EditA->font(), form.font());
+    QCOMPARE(form.EditA->EditLabel()->width(), QFontMetrics(form.font()).horizontalAdvance("Short"));
 }
 
 void TestForm::onShowRunsBeforeVisible()
