@@ -19,7 +19,7 @@ void SetNotice(QLabel* label, const char* text)
 // The stored layout (TForm), then the pictures and texts that live outside it.
 TAboutBox::TAboutBox(TComponent* Owner) : TForm(Owner, "TAboutBox", StoredLayout<Ui::TAboutBox>(*this))
 {
-    ProgramIcon->setPixmap(ProgramIconPixmap());
+    ProgramIcon->SetPicture(ProgramIconPixmap);
     ProgramIcon->setAccessibleName(QStringLiteral("Brimsol 2024 程序图标Program icon"));
     SetNotice(Copyright, kRightsNoticeChinese);
     SetNotice(Label1, kRightsNoticeEnglish);

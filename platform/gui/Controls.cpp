@@ -26,6 +26,27 @@ TImage::TImage(QWidget* parent) : QLabel(parent)
     setScaledContents(false);
 }
 
+void TImage::SetPicture(std::function<QPixmap()> make)
+{
+    FMakePicture = std::move(make);
+    if (isVisible())
+        MakePicture();
+}
+
+void TImage::showEvent(QShowEvent* event)
+{
+    MakePicture();
+    QLabel::showEvent(event);
+}
+
+void TImage::MakePicture()
+{
+    if (!FMakePicture)
+        return;
+    setPixmap(FMakePicture());
+    FMakePicture = nullptr;
+}
+
 void SetChecked(QAction* item, bool checked)
 {
     // A checkable item without its mark is drawn with an empty check box; an unmarked item is

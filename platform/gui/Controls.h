@@ -16,7 +16,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
+
+#include <functional>
 
 using TGroupBox = QGroupBox;
 using TLabel = QLabel;
@@ -55,12 +58,24 @@ public:
     explicit TPanel(QWidget* parent = nullptr);
 };
 
-// A picture drawn at its own size at the top-left corner.
+// A picture drawn at its own size at the top-left corner. SetPicture takes the picture's maker,
+// not the picture: it is made when the control is first shown, so a window that is built at
+// start and may never be shown costs no decoding or drawing.
 class TImage : public QLabel {
     Q_OBJECT
 
 public:
     explicit TImage(QWidget* parent = nullptr);
+
+    void SetPicture(std::function<QPixmap()> make);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void MakePicture();
+
+    std::function<QPixmap()> FMakePicture;
 };
 
 template <class Handler>

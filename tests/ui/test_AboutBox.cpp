@@ -50,6 +50,11 @@ void TestAboutBox::showsTheProgramsTexts()
 
 void TestAboutBox::showsTheProgramIconAtItsOwnSize()
 {
+    // Built hidden at start, the box has no native window and no picture until it is shown.
+    QVERIFY(!Box->testAttribute(Qt::WA_WState_Created));
+    QVERIFY(Box->ProgramIcon->pixmap().isNull());
+    QCOMPARE(ShowModalWhile(*Box, [] {}), kStillOpen);
+
     const QPixmap icon = Box->ProgramIcon->pixmap();
     QCOMPARE(icon.size(), QSize(32, 32));
     QVERIFY(!Box->ProgramIcon->hasScaledContents());

@@ -34,6 +34,11 @@ void TestVisitePhone::showsTheSiteCodeAtItsOwnSize()
     QCOMPARE(Window->windowTitle(), QStringLiteral("手机二维码访问本软件网站Visite with 2-Dims Code"));
     QCOMPARE(Window->BtnClose->text(), QStringLiteral("关闭&Close"));
     QCOMPARE(Window->Img2DimsCode->size(), QSize(kSiteCodeSize, kSiteCodeSize));
+    // Built hidden at start, the window has no native window and no code drawn until it is shown.
+    QVERIFY(!Window->testAttribute(Qt::WA_WState_Created));
+    QVERIFY(Window->Img2DimsCode->pixmap().isNull());
+    QCOMPARE(ShowModalWhile(*Window, [] {}), kStillOpen);
+    QCOMPARE(Window->Img2DimsCode->size(), QSize(kSiteCodeSize, kSiteCodeSize));
     QCOMPARE(Window->Img2DimsCode->pixmap().toImage().convertToFormat(QImage::Format_Grayscale8),
              SiteCodeImage());
     QCOMPARE(Window->minimumSize(), Window->maximumSize());
