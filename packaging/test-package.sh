@@ -2,9 +2,9 @@
 # Builds the Debian package from the sources (the package preset), checks it with lintian,
 # installs it with dpkg, runs the installed program as an ordinary user under a private X display
 # (help found, window class, settings kept in that user's config folder) and removes the package
-# again, checking that nothing of it is left. Needs root (dpkg); without
-# it the test is skipped (exit 77). A brimsol package that is already installed is left alone and
-# the test skipped, rather than replaced.
+# again, checking that nothing of it is left. Needs root (dpkg); without it the test is skipped
+# (exit 77). A brimsol package that is already installed is left alone and the test skipped,
+# rather than replaced.
 #   test-package.sh <source folder> <build folder for the package> <application id>
 set -euo pipefail
 source=$(readlink -f "$1") build=$2 id=$3
