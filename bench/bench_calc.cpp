@@ -1,8 +1,15 @@
 // Speed of the quantity text conversion against the C library on the same inputs, and of one
 // whole solving command as the main window runs it (five texts in, compute, five texts out).
-//   bench_calc --benchmark_min_time=1
-// Compare TextToQuantity with Strtold, and QuantityToText with Snprintf: each pair works on the
-// same 10,000 field-like texts or doubles.
+//   bench_calc                              (9 repetitions in random order, then a table of ratios)
+//   bench_calc --benchmark_filter=Read/     (any Google Benchmark flag overrides the defaults)
+//
+// Reading a field (TextToQuantity, then StoreQuantity) is timed against strtold on the same
+// 10,000 texts, per kind of text and in two settings of the x87 unit: as a library caller has it
+// (the control word the process started with, no InitFloatingPoint) and as the program has it
+// (after InitFloatingPoint). Writing (QuantityToText) is timed against snprintf("%.15Lg").
+#include "FieldTextKinds.h"
+#include "RatioReporter.h"
+
 #include "calc/PoolDatas.h"
 #include "calc/PoolTexts.h"
 #include "calc/QuantityText.h"
@@ -16,34 +23,60 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr std::size_t InputCount = 10'000;
 
-// Texts as users type them and as the program writes them back: short integers, decimals,
-// fifteen-digit results, scientific forms, a few with blanks.
-const std::vector<std::string>& FieldTexts()
+// Read before main(), so before anything in this process could have loaded another.
+const unsigned short StartupControlWord = FpGetControlWord();
+
+enum class TSetting { LibraryCaller, Program };
+
+const char* SettingName(TSetting setting)
 {
-    static const std::vector<std::string> texts = [] {
-        std::mt19937_64 random(7);
-        std::uniform_int_distribution<int> kind(0, 5);
-        std::uniform_int_distribution<long long> integer(0, 100'000);
-        std::uniform_real_distribution<double> unit(0.0, 1.0);
-        std::vector<std::string> out;
-        char buffer[64];
-        while (out.size() < InputCount) {
-            switch (kind(random)) {
-            case 0: out.push_back(std::to_string(integer(random))); break;
-            case 1: std::snprintf(buffer, sizeof buffer, "%.2f", unit(random) * 1000); out.push_back(buffer); break;
-            case 2: std::snprintf(buffer, sizeof buffer, "%.15g", unit(random) * 100); out.push_back(buffer); break;
-            case 3: std::snprintf(buffer, sizeof buffer, "%.6E", unit(random) * 1e-5); out.push_back(buffer); break;
-            case 4: out.push_back(" " + std::to_string(integer(random) % 100) + " "); break;
-            default: std::snprintf(buffer, sizeof buffer, "-%.3g", unit(random)); out.push_back(buffer); break;
-            }
+    return setting == TSetting::LibraryCaller ? "library" : "program";
+}
+
+void MakeSetting(TSetting setting)
+{
+    if (setting == TSetting::LibraryCaller)
+        FpSetControlWord(StartupControlWord);
+    else
+        InitFloatingPoint();
+}
+
+std::string BenchName(const char* function, TSetting setting, TFieldTextKind kind)
+{
+    return std::string(function) + "/" + SettingName(setting) + "/" + FieldTextKindName(kind);
+}
+
+void SetItems(benchmark::State& state, std::size_t perIteration)
+{
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(perIteration));
+}
+
+void ReadFieldBench(benchmark::State& state, TSetting setting, const std::vector<std::string>* texts)
+{
+    MakeSetting(setting);
+    for (auto _ : state)
+        for (const std::string& text : *texts)
+            benchmark::DoNotOptimize(StoreQuantity(TextToQuantity(text)));
+    SetItems(state, texts->size());
+}
+
+void StrtoldBench(benchmark::State& state, TSetting setting, const std::vector<std::string>* texts)
+{
+    MakeSetting(setting);
+    for (auto _ : state) {
+        for (const std::string& text : *texts) {
+            char* end = nullptr;
+            benchmark::DoNotOptimize(std::strtold(text.c_str(), &end));
+            benchmark::DoNotOptimize(end);
         }
-        return out;
-    }();
-    return texts;
+    }
+    SetItems(state, texts->size());
 }
 
 // Doubles as the solvers produce them: quotients and products of field values.
@@ -68,31 +101,6 @@ const std::vector<double>& FieldValues()
     return values;
 }
 
-void TextToQuantityBench(benchmark::State& state)
-{
-    InitFloatingPoint();
-    const auto& texts = FieldTexts();
-    for (auto _ : state)
-        for (const std::string& text : texts)
-            benchmark::DoNotOptimize(TextToQuantity(text));
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
-}
-BENCHMARK(TextToQuantityBench)->Name("TextToQuantity");
-
-void StrtoldBench(benchmark::State& state)
-{
-    const auto& texts = FieldTexts();
-    for (auto _ : state) {
-        for (const std::string& text : texts) {
-            char* end = nullptr;
-            benchmark::DoNotOptimize(std::strtold(text.c_str(), &end));
-            benchmark::DoNotOptimize(end);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
-}
-BENCHMARK(StrtoldBench)->Name("Strtold");
-
 void QuantityToTextBench(benchmark::State& state)
 {
     InitFloatingPoint();
@@ -100,12 +108,13 @@ void QuantityToTextBench(benchmark::State& state)
     for (auto _ : state)
         for (double value : values)
             benchmark::DoNotOptimize(QuantityToText(value));
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+    SetItems(state, values.size());
 }
 BENCHMARK(QuantityToTextBench)->Name("QuantityToText");
 
 void SnprintfBench(benchmark::State& state)
 {
+    InitFloatingPoint();
     const auto& values = FieldValues();
     char buffer[64];
     for (auto _ : state) {
@@ -114,7 +123,7 @@ void SnprintfBench(benchmark::State& state)
             benchmark::DoNotOptimize(buffer);
         }
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+    SetItems(state, values.size());
 }
 BENCHMARK(SnprintfBench)->Name("Snprintf");
 
@@ -133,6 +142,47 @@ void SolveCommandBench(benchmark::State& state)
 }
 BENCHMARK(SolveCommandBench)->Name("SolveCommand");
 
+// Registers the reading benchmarks for every setting and kind; returns the pairs to compare.
+std::vector<TRatioReporter::TPair> RegisterReadingBenchmarks()
+{
+    static std::vector<std::vector<std::string>> textsOfKind;
+    textsOfKind.reserve(std::size(AllFieldTextKinds));
+    std::vector<TRatioReporter::TPair> pairs;
+    for (TFieldTextKind kind : AllFieldTextKinds) {
+        const std::vector<std::string>& texts = textsOfKind.emplace_back(MakeFieldTexts(kind, InputCount));
+        for (TSetting setting : {TSetting::LibraryCaller, TSetting::Program}) {
+            const std::string read = BenchName("Read", setting, kind);
+            const std::string strtold = BenchName("Strtold", setting, kind);
+            benchmark::RegisterBenchmark(read.c_str(), ReadFieldBench, setting, &texts);
+            benchmark::RegisterBenchmark(strtold.c_str(), StrtoldBench, setting, &texts);
+            pairs.push_back({std::string(SettingName(setting)) + " " + FieldTextKindName(kind) + ": read/strtold",
+                             read, strtold});
+        }
+    }
+    pairs.push_back({"QuantityToText/snprintf", "QuantityToText", "Snprintf"});
+    return pairs;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Defaults first, so that the same flags given on the command line win.
+    std::vector<char*> arguments{argv[0]};
+    char minimumTime[] = "--benchmark_min_time=0.2";
+    char repetitions[] = "--benchmark_repetitions=9";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.end(), {minimumTime, repetitions, interleaving, aggregatesOnly});
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(arguments.size());
+
+    TRatioReporter reporter(RegisterReadingBenchmarks(), static_cast<double>(InputCount),
+                            isatty(STDOUT_FILENO) ? TRatioReporter::OO_Color : TRatioReporter::OO_None);
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
