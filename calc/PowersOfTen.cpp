@@ -29,7 +29,7 @@ bool AtLeastPower(long double magnitude, int k)
 
 } // namespace
 
-long double Scale(long double value, long long n)
+long double ScaleByFactors(long double value, long long n)
 {
     const bool up = n >= 0;
     // n >= -(2^63 - 1) because the reader builds n from a text length, so the negation is safe.

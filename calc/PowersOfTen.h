@@ -11,8 +11,10 @@
 // 10^4608 followed by the remaining 10^(512 r). That keeps the mathematics: a tiny value
 // underflows towards zero, a huge one overflows (and the overflow flag says so).
 //
-// No flags are cleared or tested here: the caller brackets the scaling with FpClearFlags() and
-// FpFaults().
+// No flags are cleared or tested here: a caller whose scaling can fault brackets it with
+// FpTakeFaults().
+
+#include "platform/FloatingPoint.h"
 
 namespace PowersOfTen {
 
@@ -29,8 +31,29 @@ inline constexpr int LowestDecade = -324;  // below the smallest subnormal doubl
 inline constexpr int HighestDecade = 309;  // above the largest double
 extern const TDecadeBound DecadeBounds[HighestDecade - LowestDecade + 1];
 
-// value * 10^n by the factors above.
-long double Scale(long double value, long long n);
+// value * 10^n by the factors above, for any n.
+long double ScaleByFactors(long double value, long long n);
+
+// 10^0 ... 10^22, the powers of ten a double holds exactly: the same factors as Units, and
+// loading a double costs a fraction of loading an extended value.
+inline constexpr int ExactDoublePowerCount = 23;
+inline constexpr double ExactDoublePowers[ExactDoublePowerCount] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+
+// value * 10^n by the factors above. Most texts need |n| <= 22, which is the single factor
+// 10^|n| (or none): that case is done here, without a call.
+inline long double Scale(long double value, long long n)
+{
+    if (n == 0)
+        return value;
+    if (n > 0 && n < ExactDoublePowerCount)
+        return FpMulStep(value, ExactDoublePowers[n]);
+    if (n < 0 && n > -ExactDoublePowerCount)
+        return FpDivStep(value, ExactDoublePowers[-n]);
+    return ScaleByFactors(value, n);
+}
 
 // The decimal exponent E with 10^(E - 1) <= magnitude < 10^E, decided exactly, for a finite
 // non-zero double magnitude.

@@ -4,6 +4,8 @@
 #include "platform/Exceptions.h"
 #include "platform/FloatingPoint.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 
@@ -22,130 +24,162 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The x87 setting of a text reading: FpControlWord in force and no fault flag pending, the
-// caller's control word put back afterwards. Clearing the flags costs far more than reading
-// them, so they are cleared only when a fault flag is actually set.
+// The x87 setting of a text reading. A caller whose control word already works as FpControlWord
+// (the program's own, or Linux's default) keeps it: loading a different control word costs more
+// than the whole reading. Any other is replaced for the reading and put back afterwards, with no
+// fault flag left behind that its unmasked faults could trap on.
 class TReadingSetting {
 public:
-    TReadingSetting() : saved(FpGetControlWord())
+    TReadingSetting() : saved(FpGetControlWord()), replaced(!FpActsAsControlWord(saved))
     {
-        if (!FpIsControlWord(saved))
+        if (replaced) {
             FpSetControlWord(FpControlWord);
-        ClearFaults();
+            FpTakeFaults();
+        }
     }
     ~TReadingSetting()
     {
-        if (!FpIsControlWord(saved))
+        if (replaced) {
+            FpTakeFaults();
             FpSetControlWord(saved);
+        }
     }
     TReadingSetting(const TReadingSetting&) = delete;
     TReadingSetting& operator=(const TReadingSetting&) = delete;
 
-    // The faults raised since construction, which are cleared.
-    static unsigned ClearFaults()
-    {
-        const unsigned faults = FpFaults();
-        if (faults != 0)
-            FpClearFlags();
-        return faults;
-    }
-
 private:
     unsigned short saved;
+    bool replaced;
 };
 
-// The digits of a text as acc = acc * 10 + digit, each step rounded to the extended format.
-// While acc stays below 2^64 every step is an integer the 64-bit significand holds exactly, so
-// those steps are done in integer arithmetic with the same result; the rounded extended steps
-// take over from the first digit that would leave that range.
-class TDigitAccumulator {
-public:
-    void Add(char digit)
-    {
-        const auto d = static_cast<unsigned>(digit - '0');
-        if (exact) {
-            if (integer < ExactLimit / 10 || (integer == ExactLimit / 10 && d <= ExactLimit % 10)) {
-                integer = integer * 10 + d;
-                return;
-            }
-            exact = false;
-            wide = static_cast<long double>(integer);
-        }
-        wide = FpAddStep(FpMulStep(wide, 10), static_cast<long double>(d));
-    }
-
-    long double Value() const { return exact ? static_cast<long double>(integer) : wide; }
-
-private:
-    static constexpr std::uint64_t ExactLimit = ~std::uint64_t{0};
-    bool exact = true;
-    std::uint64_t integer = 0;
-    long double wide = 0;
+// A well-formed text taken apart by steps 1 to 7: its sign, its digits and the power of ten
+// that scales them. The digits are accumulated as acc = acc * 10 + digit, each step rounded to
+// the extended format. While acc stays below 2^64 every step is an integer the 64-bit
+// significand holds exactly, so those leading digits are accumulated in integer arithmetic,
+// with the same result; the digits from the first one that would leave that range on (`rest`,
+// up to `digitsEnd`, the separator among them) are left to rounded steps.
+struct TNumberText {
+    bool negative = false;
+    std::uint64_t leading = 0;
+    const char* rest = nullptr;
+    const char* digitsEnd = nullptr;
+    long long scale = 0;  // n of step 8: the exponent minus the number of fraction digits
 };
 
-// Steps 1 to 9 of reading: scans the syntax, accumulates and scales the digits; false when the
-// text is not well formed. Whether the value left the extended range is in the fault flags.
-bool ReadText(const std::string& text, long double& result)
+// Any 19 digits make an integer below 10^19, which is below 2^64.
+constexpr std::ptrdiff_t AlwaysExactDigits = 19;
+
+// `leading` and `rest` for the digits from `first` to number.digitsEnd, the separator skipped.
+void TakeExactDigits(const char* first, TNumberText& number)
 {
-    const char* p = text.data();
+    constexpr std::uint64_t limit = ~std::uint64_t{0};
+    std::uint64_t leading = 0;
+    const char* p = first;
+    for (; p != number.digitsEnd; ++p) {
+        if (!IsDigit(*p))
+            continue;
+        const auto d = static_cast<std::uint64_t>(*p - '0');
+        if (leading > (limit - d) / 10)
+            break;
+        leading = leading * 10 + d;
+    }
+    number.leading = leading;
+    number.rest = p;
+}
+
+// Steps 1 to 7: false when the text is not well formed. The text's terminating '\0' matches
+// none of the characters looked for, so every loop stops at the end without a bound of its own;
+// only a '\0' separator needs the end tested.
+bool ScanText(const std::string& text, TNumberText& number)
+{
+    const char* p = text.c_str();
     const char* const end = p + text.size();
     const char separator = decimalSeparator;
 
     // 1. leading blanks; 2. sign.
-    while (p != end && *p == ' ')
+    while (*p == ' ')
         ++p;
-    bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
+    if (*p == '+' || *p == '-') {
+        number.negative = *p == '-';
         ++p;
     }
 
-    // 3. integer digits; 4. fraction.
+    // 3. integer digits; 4. fraction. The integer accumulator wraps beyond 19 digits; those
+    // texts are accumulated again below, digit by digit with the range tested.
     const char* const numberStart = p;
-    TDigitAccumulator acc;
-    while (p != end && IsDigit(*p))
-        acc.Add(*p++);
+    std::uint64_t acc = 0;
+    while (IsDigit(*p))
+        acc = acc * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    std::ptrdiff_t digitCount = p - numberStart;
     long long fractionDigits = 0;
-    if (p != end && *p == separator) {
-        ++p;
-        while (p != end && IsDigit(*p)) {
-            acc.Add(*p++);
-            if (fractionDigits < FractionDigitsBound)
-                ++fractionDigits;
-        }
+    if (*p == separator && p != end) {
+        const char* const fractionStart = ++p;
+        while (IsDigit(*p))
+            acc = acc * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        digitCount += p - fractionStart;
+        fractionDigits = std::min(static_cast<long long>(p - fractionStart), FractionDigitsBound);
     }
     // 5. at least one digit or the separator.
     if (p == numberStart)
         return false;
+    number.digitsEnd = p;
+    if (digitCount <= AlwaysExactDigits) {
+        number.leading = acc;
+        number.rest = p;
+    } else {
+        TakeExactDigits(numberStart, number);
+    }
 
     // 6. exponent.
     int exponent = 0;
-    if (p != end && (*p == 'E' || *p == 'e')) {
+    if (*p == 'E' || *p == 'e') {
         ++p;
         bool exponentNegative = false;
-        if (p != end && (*p == '+' || *p == '-')) {
+        if (*p == '+' || *p == '-') {
             exponentNegative = *p == '-';
             ++p;
         }
-        while (p != end && IsDigit(*p) && exponent < ExponentStop)
+        while (IsDigit(*p) && exponent < ExponentStop)
             exponent = exponent * 10 + (*p++ - '0');
         if (exponentNegative)
             exponent = -exponent;
     }
 
     // 7. trailing blanks, then the end of the text.
-    while (p != end && *p == ' ')
+    while (*p == ' ')
         ++p;
     if (p != end)
         return false;
-
-    // 8. scale; 9. sign.
-    result = PowersOfTen::Scale(acc.Value(), exponent - fractionDigits);
-    if (negative)
-        result = -result;
+    number.scale = exponent - fractionDigits;
     return true;
 }
 
+// Steps 3 and 4 for the digits that did not fit the integer accumulator.
+long double AccumulateRest(const TNumberText& number)
+{
+    long double acc = static_cast<long double>(number.leading);
+    for (const char* p = number.rest; p != number.digitsEnd; ++p)
+        if (IsDigit(*p))
+            acc = FpAddStep(FpMulStep(acc, 10), static_cast<long double>(*p - '0'));
+    return acc;
+}
+
+// Step 9.
+long double ApplySign(const TNumberText& number, long double value)
+{
+    return number.negative ? -value : value;
+}
+
+// Steps 8 and 9.
+long double ScaleAndSign(const TNumberText& number, long double acc)
+{
+    return ApplySign(number, PowersOfTen::Scale(acc, number.scale));
+}
+
+// A value below 2^64 scaled by 10^n, n up to this, stays below the extended format's largest
+// value (about 1.19E4932, and 2^64 * 10^4912 is about 1.8E4931), rounding included; scaling
+// down cannot overflow at all, and no step on finite operands is an invalid operation.
+constexpr long long FaultFreeScale = 4912;
 // The 18 significant digits of a decimal form, rounded to nearest from the exact magnitude.
 constexpr std::uint64_t TenPow15 = 1'000'000'000'000'000ULL;
 constexpr std::uint64_t TenPow18 = 1'000'000'000'000'000'000ULL;
@@ -161,6 +195,40 @@ struct TDecimalForm {
     int count;                     // k, 1 ... 15
 };
 
+// "00" ... "99": two digits per division, so that writing 15 digits takes a short chain of
+// dependent divisions rather than one per digit.
+constexpr auto DigitPairs = [] {
+    struct {
+        char chars[200];
+    } pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs.chars[2 * i] = static_cast<char>('0' + i / 10);
+        pairs.chars[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The `count` (even) decimal digits of n < 10^count, leading zeros included, ending at `last`.
+void WriteDigitPairs(std::uint64_t n, char* last, int count)
+{
+    for (; count > 0; count -= 2, n /= 100) {
+        const std::size_t pair = 2 * static_cast<std::size_t>(n % 100);
+        *--last = DigitPairs.chars[pair + 1];
+        *--last = DigitPairs.chars[pair];
+    }
+}
+
+// The 15 digits of 10^14 <= n < 10^15, in two independent halves.
+void WriteFifteenDigits(std::uint64_t n, char* digits)
+{
+    constexpr std::uint64_t TenPow8 = 100'000'000;
+    const std::uint64_t high = n / TenPow8;  // 7 digits
+    char highDigits[8];
+    WriteDigitPairs(high, highDigits + 8, 8);
+    std::copy(highDigits + 1, highDigits + 8, digits);
+    WriteDigitPairs(n % TenPow8, digits + TextDigits, 8);
+}
+
 // Steps 2 to 4 of writing: decimal exponent, 18 digits, rounded to 15 digits.
 TDecimalForm DecimalForm(double magnitude)
 {
@@ -168,12 +236,12 @@ TDecimalForm DecimalForm(double magnitude)
     int exponent = PowersOfTen::DecimalExponent(magnitude);
 
     // 2. digits of magnitude * 10^(18 - E), rounded to an integer, ties to even.
-    long double scaled = FpRoundToInteger(PowersOfTen::Scale(magnitude, DecimalFormDigits - exponent));
-    if (scaled >= static_cast<long double>(TenPow18)) {
-        scaled = FpRoundToInteger(FpDivStep(scaled, 10));
+    auto eighteen = static_cast<std::uint64_t>(
+        FpRoundToInt64(PowersOfTen::Scale(magnitude, DecimalFormDigits - exponent)));
+    if (eighteen >= TenPow18) {
+        eighteen = static_cast<std::uint64_t>(FpRoundToInt64(FpDivStep(static_cast<long double>(eighteen), 10)));
         ++exponent;
     }
-    const auto eighteen = static_cast<std::uint64_t>(scaled);
 
     // 3. round half up at the 16th digit; a carry out of the first digit gives 1 and E + 1.
     std::uint64_t fifteen = eighteen / 1000;
@@ -185,50 +253,79 @@ TDecimalForm DecimalForm(double magnitude)
     }
 
     // 4. the digits without trailing zeros.
+    WriteFifteenDigits(fifteen, form.digits);
     int count = TextDigits;
-    while (fifteen % 10 == 0) {
-        fifteen /= 10;
+    while (form.digits[count - 1] == '0')
         --count;
-    }
-    for (int i = count - 1; i >= 0; --i) {
-        form.digits[i] = static_cast<char>('0' + fifteen % 10);
-        fifteen /= 10;
-    }
     form.exponent = exponent;
     form.count = count;
     return form;
 }
 
-void AppendFixed(std::string& out, const TDecimalForm& form, char separator)
+// The characters of a written quantity, built on the stack: the longest texts, such as
+// "-0.000123456789012345" and "-1.23456789012345E-308", have 22.
+class TTextBuilder {
+public:
+    void Add(char c)
+    {
+        assert(length < Capacity);
+        chars[length++] = c;
+    }
+    void Add(const char* first, const char* last)
+    {
+        while (first != last)
+            Add(*first++);
+    }
+    void AddZeros(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Add('0');
+    }
+    std::string Text() const { return std::string(chars, length); }
+
+private:
+    static constexpr std::size_t Capacity = 24;
+    char chars[Capacity];
+    std::size_t length = 0;
+};
+
+void AddFixed(TTextBuilder& out, const TDecimalForm& form, char separator)
 {
     const int e = form.exponent;
     if (e >= 1) {
-        for (int i = 0; i < e; ++i)
-            out += i < form.count ? form.digits[i] : '0';
+        const int integerDigits = std::min(e, form.count);
+        out.Add(form.digits, form.digits + integerDigits);
+        out.AddZeros(e - integerDigits);
         if (form.count > e) {
-            out += separator;
-            out.append(form.digits + e, form.digits + form.count);
+            out.Add(separator);
+            out.Add(form.digits + e, form.digits + form.count);
         }
         return;
     }
-    out += '0';
-    out += separator;
-    out.append(static_cast<std::size_t>(-e), '0');
-    out.append(form.digits, form.digits + form.count);
+    out.Add('0');
+    out.Add(separator);
+    out.AddZeros(-e);
+    out.Add(form.digits, form.digits + form.count);
 }
 
-void AppendScientific(std::string& out, const TDecimalForm& form, char separator)
+void AddScientific(TTextBuilder& out, const TDecimalForm& form, char separator)
 {
-    out += form.digits[0];
+    out.Add(form.digits[0]);
     if (form.count > 1) {
-        out += separator;
-        out.append(form.digits + 1, form.digits + form.count);
+        out.Add(separator);
+        out.Add(form.digits + 1, form.digits + form.count);
     }
-    out += 'E';
+    out.Add('E');
     const int power = form.exponent - 1;
     if (power < 0)
-        out += '-';
-    out += std::to_string(power < 0 ? -power : power);
+        out.Add('-');
+    // |E - 1| is at most 324: three digits, without leading zeros.
+    const int magnitude = power < 0 ? -power : power;
+    if (magnitude >= 100)
+        out.Add(static_cast<char>('0' + magnitude / 100));
+    if (magnitude >= 10)
+        out.Add(static_cast<char>('0' + magnitude / 10 % 10));
+    out.Add(static_cast<char>('0' + magnitude % 10));
 }
 
 } // namespace
@@ -240,12 +337,28 @@ void SetDecimalSeparator(char c)
 
 long double TextToQuantity(const std::string& text)
 {
+    TNumberText number;
+    if (!ScanText(text, number))
+        throw EConvertError::InvalidFloat(text);
+    const bool fitsInteger = number.rest == number.digitsEnd;
+    // A whole number below 2^63 is loaded exactly under any control word and cannot fault:
+    // nothing to set up. Reading the control word waits for the x87 unit to finish all earlier
+    // work, which costs more than the rest of such a reading.
+    if (fitsInteger && number.scale == 0 && number.leading <= std::uint64_t{INT64_MAX})
+        return ApplySign(number, static_cast<long double>(static_cast<std::int64_t>(number.leading)));
+
     const TReadingSetting setting;
-    long double value = 0;
-    const bool wellFormed = ReadText(text, value);
-    // 10. leaving the extended range anywhere makes the text not valid; 11. its flags are cleared.
-    const unsigned faults = TReadingSetting::ClearFaults();
-    if (!wellFormed || (faults & (FpOverflow | FpInvalid)) != 0)
+    // Digits that fit the integer accumulator and a scale that cannot overflow: no step can
+    // fault, so the flags need not be looked at.
+    if (fitsInteger && number.scale <= FaultFreeScale)
+        return ScaleAndSign(number, static_cast<long double>(number.leading));
+
+    // Otherwise the faults of the rounded steps gather in the sticky flags: cleared once before
+    // them, looked at once after them. 10. leaving the extended range anywhere makes the text
+    // not valid; 11. the flags it raised are cleared.
+    FpTakeFaults();
+    const long double value = ScaleAndSign(number, AccumulateRest(number));
+    if ((FpTakeFaults() & (FpOverflow | FpInvalid)) != 0)
         throw EConvertError::InvalidFloat(text);
     return value;
 }
@@ -267,14 +380,13 @@ std::string QuantityToText(double value)
 
     const TDecimalForm form = DecimalForm(std::fabs(value));
     const char separator = decimalSeparator;
-    std::string out;
-    out.reserve(32);
+    TTextBuilder out;
     if (value < 0)
-        out += '-';
+        out.Add('-');
     // 5. fixed notation; 6. scientific notation.
     if (form.exponent >= FixedLowest && form.exponent <= FixedHighest)
-        AppendFixed(out, form, separator);
+        AddFixed(out, form, separator);
     else
-        AppendScientific(out, form, separator);
-    return out;
+        AddScientific(out, form, separator);
+    return out.Text();
 }

@@ -16,13 +16,6 @@ void InitFloatingPoint()
                  : "memory");
 }
 
-unsigned short FpGetControlWord()
-{
-    unsigned short control;
-    asm volatile("fnstcw %0" : "=m"(control)::"memory");
-    return control;
-}
-
 void FpSetControlWord(unsigned short control)
 {
     asm volatile("fldcw %0" ::"m"(control) : "memory");
@@ -60,20 +53,9 @@ BRIMSOL_FP_CHECKED_BINARY(FpDiv, "fdiv")
 
 #undef BRIMSOL_FP_CHECKED_BINARY
 
-double FpToDouble(long double x)
+void FpThrowStoreFault(double stored)
 {
-    double r;
-    unsigned short status;
-    asm volatile("fnclex\n\t"
-                 "fstl %0\n\t"
-                 "fnstsw %1"
-                 : "=m"(r), "=a"(status)
-                 : "t"(x));
-    FpThrowFault(status & FpFaultMask);
-    // An infinite or NaN argument passes the store without a flag; neither is a quantity.
-    if (std::isnan(r))
+    if (std::isnan(stored))
         throw EInvalidOp();
-    if (std::isinf(r))
-        throw EOverflow();
-    return r;
+    throw EOverflow();
 }

@@ -128,23 +128,55 @@ TEST_F(QuantityText, LongDigitStrings)
               "0.333333333333333");
 }
 
-TEST_F(QuantityText, ReadingRunsUnderItsOwnSettingAndLeavesNoFault)
+TEST_F(QuantityText, ReadingRunsUnderItsOwnSettingWhateverTheCaller)
 {
-    // A caller with double precision: the reading still rounds to 64 bits, and the caller's
-    // control word comes back.
-    const unsigned short doublePrecision = 0x027F;
-    FpSetControlWord(doublePrecision);
-    const long double tenth = TextToQuantity("0.1");
-    EXPECT_EQ(FpGetControlWord() & FpControlWordSettingBits, doublePrecision & FpControlWordSettingBits);
-    InitFloatingPoint();
-    EXPECT_EQ(tenth, 0xCCCCCCCCCCCCCCCDp-67L);
+    // Texts for each way of reading: a whole number (no setting made), one of 64 bits that a
+    // 53-bit setting would round, a scaled one, one that overflows, and digits beyond 2^64.
+    const std::string texts[] = {"-42", "9007199254740993", "0.1", "-2.5E-7", "1E4999",
+                                 "123456789012345678901234567890", "9223372036854775808"};
+    std::vector<long double> expected;
+    for (const std::string& text : texts) {
+        try {
+            expected.push_back(TextToQuantity(text));
+        } catch (const EConvertError&) {
+            expected.push_back(std::numeric_limits<long double>::quiet_NaN());
+        }
+    }
+    ASSERT_EQ(expected[1], 0x1p53L + 1);
+    ASSERT_EQ(expected[2], 0xCCCCCCCCCCCCCCCDp-67L);
 
-    // A fault flag left by earlier work does not spoil a reading, and a failed reading leaves none.
+    // Linux's default, double precision, the faults unmasked (a trap would end the test),
+    // rounding towards zero: each caller's control word comes back unchanged.
+    const unsigned short callers[] = {0x037F, 0x027F, 0x1332, 0x0F7F};
+    for (unsigned short caller : callers) {
+        SCOPED_TRACE(caller);
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            SCOPED_TRACE(texts[i]);
+            FpSetControlWord(caller);
+            long double value = std::numeric_limits<long double>::quiet_NaN();
+            try {
+                value = TextToQuantity(texts[i]);
+            } catch (const EConvertError&) {
+            }
+            const unsigned short after = FpGetControlWord();
+            InitFloatingPoint();
+            EXPECT_EQ(after & FpControlWordSettingBits, caller & FpControlWordSettingBits);
+            EXPECT_TRUE(value == expected[i] || (std::isnan(value) && std::isnan(expected[i]))) << value;
+        }
+    }
+}
+
+TEST_F(QuantityText, FaultFlagsFromEarlierWorkSpoilNoReading)
+{
+    for (const char* text : {"1", "-0.25", "1E4931", "123456789012345678901234567890"}) {
+        SCOPED_TRACE(text);
+        FpClearFlags();
+        (void)FpMulStep(std::numeric_limits<long double>::max(), 2);
+        ASSERT_NE(FpFaults(), 0u);
+        EXPECT_NO_THROW(TextToQuantity(text));
+    }
+    // A reading that faults leaves no flag behind.
     FpClearFlags();
-    (void)FpMulStep(std::numeric_limits<long double>::max(), 2);
-    ASSERT_NE(FpFaults(), 0u);
-    EXPECT_EQ(TextToQuantity("1"), 1.0L);
-    EXPECT_EQ(FpFaults(), 0u);
     EXPECT_THROW(TextToQuantity("1E4999"), EConvertError);
     EXPECT_EQ(FpFaults(), 0u);
 }
