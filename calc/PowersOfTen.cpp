@@ -9,13 +9,7 @@ namespace PowersOfTen {
 
 namespace {
 
-constexpr long long MaxFiveTwelves = 9;
-
-// One factor of a scaling: multiply for a positive power, divide for a negative one.
-long double Apply(long double value, long double factor, bool up)
-{
-    return up ? FpMulStep(value, factor) : FpDivStep(value, factor);
-}
+constexpr unsigned long long MaxFiveTwelves = 9;
 
 // True when magnitude >= 10^k, exactly: the rounded power differs from the exact one by less
 // than half a unit in its last place, so only equality needs the rounding direction.
@@ -29,27 +23,16 @@ bool AtLeastPower(long double magnitude, int k)
 
 } // namespace
 
-long double ScaleByFactors(long double value, long long n)
+long double ApplyFiveTwelves(long double value, unsigned long long fiveTwelves, bool up)
 {
-    const bool up = n >= 0;
-    // n >= -(2^63 - 1) because the reader builds n from a text length, so the negation is safe.
-    const unsigned long long m = up ? static_cast<unsigned long long>(n) : static_cast<unsigned long long>(-n);
-
-    if (const unsigned long long unit = m % 32; unit != 0)
-        value = Apply(value, Units[unit], up);
-    if (const unsigned long long thirty = (m / 32) % 16; thirty != 0)
-        value = Apply(value, Thirties[thirty], up);
-    unsigned long long fiveTwelves = m / 512;
     // Beyond the table: 10^4608 at a time. Zero, infinity and NaN no longer change: stop there.
     while (fiveTwelves > MaxFiveTwelves && value != 0 && std::isfinite(value)) {
-        value = Apply(value, FiveTwelves[MaxFiveTwelves], up);
+        value = ApplyFactor(value, FiveTwelves[MaxFiveTwelves], up);
         fiveTwelves -= MaxFiveTwelves;
     }
     if (fiveTwelves > MaxFiveTwelves)
         return value;
-    if (fiveTwelves != 0)
-        value = Apply(value, FiveTwelves[fiveTwelves], up);
-    return value;
+    return ApplyFactor(value, FiveTwelves[fiveTwelves], up);
 }
 
 int DecimalExponent(double magnitude)

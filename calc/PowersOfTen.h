@@ -31,28 +31,40 @@ inline constexpr int LowestDecade = -324;  // below the smallest subnormal doubl
 inline constexpr int HighestDecade = 309;  // above the largest double
 extern const TDecadeBound DecadeBounds[HighestDecade - LowestDecade + 1];
 
-// value * 10^n by the factors above, for any n.
-long double ScaleByFactors(long double value, long long n);
-
 // 10^0 ... 10^22, the powers of ten a double holds exactly: the same factors as Units, and
 // loading a double costs a fraction of loading an extended value.
-inline constexpr int ExactDoublePowerCount = 23;
+inline constexpr unsigned ExactDoublePowerCount = 23;
 inline constexpr double ExactDoublePowers[ExactDoublePowerCount] = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
 };
 
-// value * 10^n by the factors above. Most texts need |n| <= 22, which is the single factor
-// 10^|n| (or none): that case is done here, without a call.
+// One factor of a scaling: multiply for a positive power, divide for a negative one.
+inline long double ApplyFactor(long double value, long double factor, bool up)
+{
+    return up ? FpMulStep(value, factor) : FpDivStep(value, factor);
+}
+
+// The last factor, 10^(512 k) for k >= 1, repeated beyond the table.
+long double ApplyFiveTwelves(long double value, unsigned long long fiveTwelves, bool up);
+
+// value * 10^n by the factors above. Inline, as both reading and writing scale every value:
+// a call would pass the value through memory, and an extended value is slow to load.
 inline long double Scale(long double value, long long n)
 {
-    if (n == 0)
-        return value;
-    if (n > 0 && n < ExactDoublePowerCount)
-        return FpMulStep(value, ExactDoublePowers[n]);
-    if (n < 0 && n > -ExactDoublePowerCount)
-        return FpDivStep(value, ExactDoublePowers[-n]);
-    return ScaleByFactors(value, n);
+    const bool up = n >= 0;
+    // n >= -(2^63 - 1) because the reader builds n from a text length, so the negation is safe.
+    const unsigned long long m = up ? static_cast<unsigned long long>(n) : static_cast<unsigned long long>(-n);
+    if (m < ExactDoublePowerCount)
+        return m == 0 ? value : ApplyFactor(value, ExactDoublePowers[m], up);
+
+    if (const unsigned long long unit = m % 32; unit != 0)
+        value = ApplyFactor(value, Units[unit], up);
+    if (const unsigned long long thirty = (m / 32) % 16; thirty != 0)
+        value = ApplyFactor(value, Thirties[thirty], up);
+    if (const unsigned long long fiveTwelves = m / 512; fiveTwelves != 0)
+        value = ApplyFiveTwelves(value, fiveTwelves, up);
+    return value;
 }
 
 // The decimal exponent E with 10^(E - 1) <= magnitude < 10^E, decided exactly, for a finite

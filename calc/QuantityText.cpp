@@ -342,8 +342,7 @@ long double TextToQuantity(const std::string& text)
         throw EConvertError::InvalidFloat(text);
     const bool fitsInteger = number.rest == number.digitsEnd;
     // A whole number below 2^63 is loaded exactly under any control word and cannot fault:
-    // nothing to set up. Reading the control word waits for the x87 unit to finish all earlier
-    // work, which costs more than the rest of such a reading.
+    // nothing to set up. Even reading the control word costs a fair part of such a reading.
     if (fitsInteger && number.scale == 0 && number.leading <= std::uint64_t{INT64_MAX})
         return ApplySign(number, static_cast<long double>(static_cast<std::int64_t>(number.leading)));
 

@@ -24,7 +24,7 @@ TEST(PowersOfTen, EveryScalingEntryIsTheCorrectlyRoundedPower)
 {
     for (long i = 0; i < 32; ++i)
         ExpectCorrectlyRounded(PowersOfTen::Units[i], i);
-    for (long i = 0; i < PowersOfTen::ExactDoublePowerCount; ++i)
+    for (long i = 0; i < long{PowersOfTen::ExactDoublePowerCount}; ++i)
         ExpectCorrectlyRounded(PowersOfTen::ExactDoublePowers[i], i);
     for (long i = 0; i < 16; ++i)
         ExpectCorrectlyRounded(PowersOfTen::Thirties[i], 32 * i);
