@@ -49,6 +49,8 @@ TEST_F(QuantityText, ReadsValidTexts)
         {"18446744073709551615", 0xFFFFFFFFFFFFFFFFp0L}, {"18446744073709551616", 0x1p64L},
         {"18446744073709551617", 0x1p64L},               {"18446744073709551619", 0x1p64L + 4},
         {"1844674407370955161.9", (0x1p64L + 4) / 10}, {"0.1", 0.1L},       {"123456789012345678", 123456789012345678.0L},
+        // More than 19 digits, leading zeros among them, yet an accumulator that stays exact.
+        {"00000000000000000000012", 12.0L}, {"0.000000000000000000001", 1e-21L},
     };
     for (const TReadCase& c : cases) {
         SCOPED_TRACE(c.text);
