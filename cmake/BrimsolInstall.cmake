@@ -12,15 +12,10 @@
 #                                          Help > Content looks (the real executable's name + .chm)
 #     <prefix>/bin/brimsol                 a relative link to it, the command users start
 #     <datadir>/applications, icons/hicolor, metainfo, man/man1, doc/brimsol
-#   The program's folder is not the user's to write, so settings go to each user's config folder.
+#   The program's folder is not the user's to write, so settings go to each user's config folder
+#   (BrimsolInstallLayout.cmake, read before the libraries are made).
 
 include(GNUInstallDirs)
-
-set(BRIMSOL_INSTALL_LAYOUT "portable" CACHE STRING "Install layout: portable (one folder) or system (GNU folders)")
-set_property(CACHE BRIMSOL_INSTALL_LAYOUT PROPERTY STRINGS portable system)
-if(NOT BRIMSOL_INSTALL_LAYOUT MATCHES "^(portable|system)$")
-  message(FATAL_ERROR "BRIMSOL_INSTALL_LAYOUT must be portable or system, not '${BRIMSOL_INSTALL_LAYOUT}'")
-endif()
 
 set(icons "${PROJECT_SOURCE_DIR}/ui/icons")
 set(stage "${CMAKE_BINARY_DIR}/packaging/desktop")

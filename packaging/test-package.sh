@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the sources (the package preset), checks it with lintian,
-# installs it with dpkg, runs the installed program as an ordinary user under a private X display
-# (help found, window class, settings kept in that user's config folder) and removes the package
-# again, checking that nothing of it is left. Needs root (dpkg); without it the test is skipped
-# (exit 77). A brimsol package that is already installed is left alone and the test skipped,
-# rather than replaced.
+# installs it with dpkg, runs the installed program as an ordinary user and as root under a
+# private X display (help found, window class, settings kept in each one's config folder, nothing
+# written beside the program) and removes the package again, checking that nothing of it is
+# left. Needs root (dpkg); without it the test is skipped (exit 77). A brimsol package that is
+# already installed is left alone and the test skipped, rather than replaced.
 #   test-package.sh <source folder> <build folder for the package> <application id>
 set -euo pipefail
 source=$(readlink -f "$1") build=$2 id=$3
@@ -43,8 +43,6 @@ cleanup() {
     if ((we_installed)); then
         installed && { dpkg_waiting -r brimsol || true; }
         dpkg -L brimsol >/dev/null 2>&1 && { dpkg_waiting -P brimsol || true; }
-        # What the program may have written beside itself would outlive the package.
-        rm -rf /usr/lib/brimsol
     fi
     rm -rf "$work"
 }
@@ -103,10 +101,12 @@ chmod 755 "$work/bin"/*
 chown -R nobody:nogroup "$home"
 start_x_session "$work" 1024x768 --window-manager
 
-# Starts /usr/bin/brimsol as nobody and waits for its main window.
+# Starts /usr/bin/brimsol as nobody (or, with "root", as root with a home of its own in $work)
+# and waits for its main window.
 run_as_user() {
-    setpriv --reuid=nobody --regid=nogroup --clear-groups \
-        env -i HOME="$home" PATH="$work/bin:/usr/bin:/bin" DISPLAY="$DISPLAY" LANG=C.UTF-8 \
+    local as=(setpriv --reuid=nobody --regid=nogroup --clear-groups) user_home=$home
+    [[ ${1:-} == root ]] && as=() user_home=$work/root-home
+    "${as[@]}" env -i HOME="$user_home" PATH="$work/bin:/usr/bin:/bin" DISPLAY="$DISPLAY" LANG=C.UTF-8 \
         /usr/bin/brimsol 2> "$work/stderr" &
     app=$!
     win=""
@@ -161,6 +161,15 @@ keys alt+s c
 keys alt+F4
 finished
 grep -qx 'bChinese=1' "$settings" || fail "second run did not keep its choice: $(cat "$settings")"
+# Root may write the program's folder, but the package manager owns it: root's choice goes to
+# root's own config folder too, and nothing is left beside the program to outlive the package.
+run_as_user root
+keys alt+s e
+keys alt+F4
+finished
+grep -qx 'bChinese=0' "$work/root-home/.config/brimsol/brimsol.ini" 2>/dev/null \
+    || fail "root's setting not kept in its config folder"
+[[ ! -e /usr/lib/brimsol/brimsol.ini ]] || fail "root wrote the settings beside the installed program"
 
 step "remove with dpkg"
 dpkg_waiting -r brimsol || fail "dpkg -r failed: $(cat "$work/dpkg")"

@@ -20,10 +20,21 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The per-user copy, when the file beside the executable cannot be stored by this user.
+// In a system install the program's folder belongs to the package manager: nothing is written
+// there, not even by root, whose file would outlive the package and become every user's default.
+// A file found beside the program is then only what each user's copy starts from.
+#ifndef BRIMSOL_SYSTEM_INSTALL
+#define BRIMSOL_SYSTEM_INSTALL 0
+#endif
+constexpr bool kProgramFolderIsPackaged = BRIMSOL_SYSTEM_INSTALL != 0;
+
+// The per-user copy, when the file beside the executable is not to be stored by this user.
 std::string StandIn(const std::string& fileName)
 {
-    return MayStoreProfileFile(fileName) ? std::string() : PerUserSettingsFile(fileName);
+    if (!kProgramFolderIsPackaged && MayStoreProfileFile(fileName)) {
+        return {};
+    }
+    return PerUserSettingsFile(fileName);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 // folder such as /usr/lib/brimsol), the user's own copy in $XDG_CONFIG_HOME/brimsol/ (by default
 // ~/.config/brimsol/) stands in for it: reads come from that copy once it exists, and writes go
 // to it, so each user keeps their own choice. A file beside the executable that the user may
-// write, or create, is used as it is, and the per-user copy is then never looked at.
+// write, or create, is used as it is, and the per-user copy is then never looked at. A program
+// built for the system layout (a package) always keeps the settings in the per-user copy, since
+// its folder belongs to the package manager, whoever runs it.
 
 #include <string>
 
