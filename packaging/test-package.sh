@@ -43,6 +43,9 @@ cleanup() {
     if ((we_installed)); then
         installed && { dpkg_waiting -r brimsol || true; }
         dpkg -L brimsol >/dev/null 2>&1 && { dpkg_waiting -P brimsol || true; }
+        # A failed run may have left files beside the program; a passing run has checked that
+        # it left none.
+        rm -rf /usr/lib/brimsol
     fi
     rm -rf "$work"
 }
