@@ -1,12 +1,14 @@
 // Reference for the start-up measurement: a plain Qt Widgets program with the same controls as
 // the main window (menu bar with its three drop-downs, a group box with five labelled fields and
 // six buttons, a status bar with two panels, the same size after the same scaling to the
-// measured text height) in the same faces, and nothing else: no settings file, no calculation,
-// no hidden windows, no platform layer. The window font and the
-// status bar's font come from the program's own WindowFont, so both follow any change of faces,
-// and the window font is set before any control exists, as the program's layouts do.
+// measured text height) in the same faces and with the same window icon, and nothing else: no
+// settings file, no calculation, no hidden windows, no platform layer. The window font, the
+// status bar's font and the icon come from the program's own WindowFont and ProgramIcon, so
+// both follow any change of them, and the window font is set before any control exists, as the
+// program's layouts do.
 
 #include "platform/gui/WindowFont.h"
+#include "ui/ProgramIcon.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -23,6 +25,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    QGuiApplication::setWindowIcon(ProgramIcon());
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Brimsol 2024"));
     window.setFont(WindowFont(15));
