@@ -5,22 +5,12 @@
 
 TAboutBox* AboutBox = nullptr;
 
-namespace {
-
-// The rights-notice labels are one line each, as wide as their text.
-void SetNotice(QLabel* label, const char* text)
-{
-    label->setText(QString::fromUtf8(text));
-    label->adjustSize();
-}
-
-} // namespace
-
 // The stored layout (TForm), then the pictures and texts that live outside it.
 TAboutBox::TAboutBox(TComponent* Owner) : TForm(Owner, "TAboutBox", StoredLayout<Ui::TAboutBox>(*this))
 {
     ProgramIcon->SetPicture(ProgramIconPixmap);
     ProgramIcon->setAccessibleName(QStringLiteral("Brimsol 2024 程序图标Program icon"));
-    SetNotice(Copyright, kRightsNoticeChinese);
-    SetNotice(Label1, kRightsNoticeEnglish);
+    // The rights-notice labels are one line each, as wide as their text.
+    Copyright->SetCaption(QString::fromUtf8(kRightsNoticeChinese));
+    Label1->SetCaption(QString::fromUtf8(kRightsNoticeEnglish));
 }

@@ -47,6 +47,23 @@ void TImage::MakePicture()
     FMakePicture = nullptr;
 }
 
+void TAutoSizeLabel::SetCaption(const QString& caption)
+{
+    setText(caption);
+    FSizePending = !isVisible();
+    if (!FSizePending)
+        adjustSize();
+}
+
+void TAutoSizeLabel::showEvent(QShowEvent* event)
+{
+    if (FSizePending) {
+        adjustSize();
+        FSizePending = false;
+    }
+    QLabel::showEvent(event);
+}
+
 void SetChecked(QAction* item, bool checked)
 {
     // A checkable item without its mark is drawn with an empty check box; an unmarked item is

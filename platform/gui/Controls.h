@@ -78,6 +78,24 @@ private:
     std::function<QPixmap()> FMakePicture;
 };
 
+// A one-line label that takes the size of its text. SetCaption sets the text; the label is
+// sized to it at once while it is visible, otherwise when it is next shown, so the labels of a
+// window that is built hidden at start are measured only when a user can see them.
+class TAutoSizeLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit TAutoSizeLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+
+    void SetCaption(const QString& caption);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool FSizePending = false;
+};
+
 template <class Handler>
 void BindDropDown(QMenu* menu, Handler handler)
 {

@@ -41,7 +41,8 @@ void TestAboutBox::showsTheProgramsTexts()
     QCOMPARE(Box->Copyright->text(), QString::fromUtf8(kRightsNoticeChinese));
     QCOMPARE(Box->Label1->text(), QString::fromUtf8(kRightsNoticeEnglish));
     QCOMPARE(Box->OKButton->text(), QStringLiteral("关闭&OK"));
-    // Each notice is one line, as wide as its text, so none of it is cut off.
+    // Each notice is one line, as wide as its text, so none of it is cut off, once it is shown.
+    QCOMPARE(ShowModalWhile(*Box, [] {}), kStillOpen);
     for (const QLabel* notice : {Box->Copyright, Box->Label1}) {
         QVERIFY2(notice->width() >= notice->sizeHint().width(), qPrintable(notice->objectName()));
         QVERIFY(!notice->wordWrap());
