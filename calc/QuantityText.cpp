@@ -176,6 +176,20 @@ long double ScaleAndSign(const TNumberText& number, long double acc)
     return ApplySign(number, PowersOfTen::Scale(acc, number.scale));
 }
 
+// The accumulator of digits that fit a signed integer, with the text's sign: step 9 before
+// step 8, which gives the same value, as rounding to nearest is symmetric. The sign goes into
+// the integer, where it costs no branch that a mix of signs would mispredict; only -0, which
+// no integer holds, takes one.
+long double SignedInteger(const TNumberText& number)
+{
+    const auto magnitude = static_cast<std::int64_t>(number.leading);
+    const std::int64_t signMask = -static_cast<std::int64_t>(number.negative);  // 0 or all ones
+    const long double value = static_cast<long double>((magnitude ^ signMask) - signMask);
+    if (magnitude == 0 && number.negative) [[unlikely]]
+        return -value;
+    return value;
+}
+
 // A value below 2^64 scaled by 10^n, n up to this, stays below the extended format's largest
 // value (about 1.19E4932, and 2^64 * 10^4912 is about 1.8E4931), rounding included; scaling
 // down cannot overflow at all, and no step on finite operands is an invalid operation.
@@ -341,14 +355,17 @@ long double TextToQuantity(const std::string& text)
     if (!ScanText(text, number))
         throw EConvertError::InvalidFloat(text);
     const bool fitsInteger = number.rest == number.digitsEnd;
+    const bool fitsSigned = fitsInteger && number.leading <= std::uint64_t{INT64_MAX};
     // A whole number below 2^63 is loaded exactly under any control word and cannot fault:
     // nothing to set up. Even reading the control word costs a fair part of such a reading.
-    if (fitsInteger && number.scale == 0 && number.leading <= std::uint64_t{INT64_MAX})
-        return ApplySign(number, static_cast<long double>(static_cast<std::int64_t>(number.leading)));
+    if (fitsSigned && number.scale == 0)
+        return SignedInteger(number);
 
     const TReadingSetting setting;
     // Digits that fit the integer accumulator and a scale that cannot overflow: no step can
     // fault, so the flags need not be looked at.
+    if (fitsSigned && number.scale <= FaultFreeScale)
+        return PowersOfTen::Scale(SignedInteger(number), number.scale);
     if (fitsInteger && number.scale <= FaultFreeScale)
         return ScaleAndSign(number, static_cast<long double>(number.leading));
 
