@@ -12,9 +12,8 @@
 //    EOverflow for a fault before the caller can write the result anywhere: the four arithmetic
 //    ones clear the flags, compute and test invalid / divide-by-zero / overflow; FpToDouble
 //    tells its two faults from the double it stored, with the same outcome;
-//  - unchecked steps (FpMulStep, FpDivStep, FpAddStep, FpRoundToInteger, FpRoundToInt64) for a
-//    run of operations whose faults are collected once at its end: FpClearFlags(), the steps,
-//    FpFaults().
+//  - unchecked steps (FpMulStep, FpDivStep, FpAddStep, FpRoundToInt64) for a run of operations
+//    whose faults are collected once at its end: FpClearFlags(), the steps, FpFaults().
 // Underflow, denormal operands and inexact results are never faults.
 //
 // The 80-bit format is long double on x86-64 with GCC and Clang.
@@ -139,14 +138,6 @@ inline long double FpAddStep(long double a, long double b)
 {
     long double r;
     asm volatile("fadd %%st(1), %%st" : "=t"(r) : "0"(a), "u"(b));
-    return r;
-}
-
-// Rounds to an integer in the current rounding mode (nearest, ties to even).
-inline long double FpRoundToInteger(long double a)
-{
-    long double r;
-    asm volatile("frndint" : "=t"(r) : "0"(a));
     return r;
 }
 

@@ -130,9 +130,11 @@ TEST_F(FloatingPoint, UnfoldedStepsCollectTheirFaults)
     (void)FpDivStep(0.0L, 0.0L);  // known to the compiler, still executed
     EXPECT_EQ(FpFaults(), FpInvalid);
     FpClearFlags();
-    EXPECT_EQ(FpRoundToInteger(2.5L * One()), 2);
-    EXPECT_EQ(FpRoundToInteger(3.5L * One()), 4);
-    EXPECT_EQ(FpRoundToInteger(-0.5L * One()), 0);
+    EXPECT_EQ(FpRoundToInt64(2.5L * One()), 2);
+    EXPECT_EQ(FpRoundToInt64(3.5L * One()), 4);
+    EXPECT_EQ(FpRoundToInt64(-0.5L * One()), 0);
+    EXPECT_EQ(FpRoundToInt64(-2.5L * One()), -2);
+    EXPECT_EQ(FpRoundToInt64(999999999999999999.5L * One()), 1000000000000000000);
 }
 
 TEST_F(FloatingPoint, ThrowFaultOrder)
