@@ -111,6 +111,17 @@ wait_window() {
     fail "no window named ...$1"
 }
 
+# Opens a menu with the access key $1 and waits until it shows, so the next key reaches the
+# menu even when the program is slow (traced, or on a busy machine).
+open_menu() {
+    keys "$1"
+    for _ in $(seq 100); do
+        (($(xdotool search --all --onlyvisible --pid "$pid" --class . 2>/dev/null | wc -l) > 1)) && return
+        sleep 0.05
+    done
+    fail "the menu of $1 did not open"
+}
+
 # The settings file is replaced by a rename onto it; strace counts them where tracing is allowed.
 can_trace=true
 strace -qq -o /dev/null true 2>/dev/null || { can_trace=false; echo "note: no tracing here, writes not counted"; }
@@ -126,7 +137,8 @@ for dialog in "a About" "p Code"; do
     start "$root/modal-$key"
     launcher=()
     keys alt+s e
-    keys alt+h "$key"
+    open_menu alt+h
+    keys "$key"
     wait_window "$title"
     kill -TERM "$pid"
     finished
