@@ -5,10 +5,12 @@
 //
 //   bench_startup <program> <reference> [rounds]
 //
-// Each round starts the program in an empty temporary folder, waits for a MapNotify of a window
-// larger than 1x1, asks that window to close as a window manager does (WM_DELETE_WINDOW), waits
-// for the process to end and reads ru_maxrss from wait4. Prints medians and the ratios
-// program / reference.
+// Each round starts the program twice in one temporary folder: first when the folder is empty
+// (the first run, whose exit creates the settings file) and again once the file is there (every
+// later run). Each start waits for a MapNotify of a window larger than 1x1, asks that window to
+// close as a window manager does (WM_DELETE_WINDOW), waits for the process to end and reads
+// ru_maxrss from wait4. Prints medians and the ratios program / reference; start-up and memory
+// are those of the first run.
 
 #include <X11/Xlib.h>
 
@@ -85,18 +87,9 @@ int WaitForExit(pid_t child, rusage& usage)
     return status;
 }
 
-TSample RunOnce(Display* display, const std::string& program)
+// One start of the program copy `copy` and its close request.
+TSample RunOnce(Display* display, const std::string& program, const std::string& copy)
 {
-    char folder[] = "/tmp/brimsol-bench-XXXXXX";
-    if (!mkdtemp(folder)) {
-        std::perror("mkdtemp");
-        std::exit(2);
-    }
-    const std::string copy = std::string(folder) + "/program";
-    const std::string command = "cp '" + program + "' '" + copy + "'";
-    if (std::system(command.c_str()) != 0)
-        std::exit(2);
-
     XSync(display, True); // drop events of earlier rounds
     const auto start = Clock::now();
     const pid_t child = fork();
@@ -120,10 +113,32 @@ TSample RunOnce(Display* display, const std::string& program)
     const auto ended = Clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::fprintf(stderr, "%s: did not exit with 0 (status %d)\n", program.c_str(), status);
+    return {MsBetween(start, shown), usage.ru_maxrss, MsBetween(closing, ended)};
+}
+
+struct TRound {
+    TSample first; // in an empty folder
+    TSample later; // with the first run's files beside it
+};
+
+TRound RunRound(Display* display, const std::string& program)
+{
+    char folder[] = "/tmp/brimsol-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::perror("mkdtemp");
+        std::exit(2);
+    }
+    const std::string copy = std::string(folder) + "/program";
+    const std::string command = "cp '" + program + "' '" + copy + "'";
+    if (std::system(command.c_str()) != 0)
+        std::exit(2);
+    TRound round;
+    round.first = RunOnce(display, program, copy);
+    round.later = RunOnce(display, program, copy);
     const std::string cleanup = "rm -rf '" + std::string(folder) + "'";
     if (std::system(cleanup.c_str()) != 0)
         std::fprintf(stderr, "could not remove %s\n", folder);
-    return {MsBetween(start, shown), usage.ru_maxrss, MsBetween(closing, ended)};
+    return round;
 }
 
 template <class T>
@@ -149,29 +164,37 @@ int main(int argc, char* argv[])
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
-    std::vector<double> programMs, referenceMs, programExitMs, referenceExitMs;
+    std::vector<double> programMs, referenceMs, programExitMs, referenceExitMs, programLaterExitMs,
+        referenceLaterExitMs;
     std::vector<long> programKiB, referenceKiB;
-    RunOnce(display, argv[1]); // warm the file cache for both
-    RunOnce(display, argv[2]);
+    RunRound(display, argv[1]); // warm the file cache for both
+    RunRound(display, argv[2]);
     for (int round = 0; round < rounds; ++round) {
-        const TSample reference = RunOnce(display, argv[2]);
-        const TSample program = RunOnce(display, argv[1]);
-        referenceMs.push_back(reference.startupMs);
-        referenceKiB.push_back(reference.peakKiB);
-        programMs.push_back(program.startupMs);
-        programKiB.push_back(program.peakKiB);
-        referenceExitMs.push_back(reference.exitMs);
-        programExitMs.push_back(program.exitMs);
+        const TRound reference = RunRound(display, argv[2]);
+        const TRound program = RunRound(display, argv[1]);
+        referenceMs.push_back(reference.first.startupMs);
+        referenceKiB.push_back(reference.first.peakKiB);
+        programMs.push_back(program.first.startupMs);
+        programKiB.push_back(program.first.peakKiB);
+        referenceExitMs.push_back(reference.first.exitMs);
+        programExitMs.push_back(program.first.exitMs);
+        referenceLaterExitMs.push_back(reference.later.exitMs);
+        programLaterExitMs.push_back(program.later.exitMs);
     }
     const double pMs = Median(programMs), rMs = Median(referenceMs);
     const long pKiB = Median(programKiB), rKiB = Median(referenceKiB);
     const double pExit = Median(programExitMs), rExit = Median(referenceExitMs);
+    const double pLaterExit = Median(programLaterExitMs), rLaterExit = Median(referenceLaterExitMs);
     std::printf("rounds: %d (medians)\n", rounds);
     std::printf("start-up to window mapped: program %.1f ms, reference %.1f ms, ratio %.3f\n", pMs, rMs, pMs / rMs);
     std::printf("peak resident memory:      program %ld KiB, reference %ld KiB, ratio %.3f\n", pKiB, rKiB,
                 static_cast<double>(pKiB) / static_cast<double>(rKiB));
-    std::printf("close request to exit:     program %.1f ms, reference %.1f ms, ratio %.3f\n", pExit, rExit,
-                pExit / rExit);
+    std::printf("close request to exit, first run (settings file created):\n"
+                "                           program %.1f ms, reference %.1f ms, ratio %.3f\n",
+                pExit, rExit, pExit / rExit);
+    std::printf("close request to exit, later run (settings file there, setting unchanged):\n"
+                "                           program %.1f ms, reference %.1f ms, ratio %.3f\n",
+                pLaterExit, rLaterExit, pLaterExit / rLaterExit);
     XCloseDisplay(display);
     return 0;
 }

@@ -385,6 +385,12 @@ bool ReplaceProfileFile(const std::string& path, const std::function<std::string
         return false;
     }
     const std::string newContent = edit(oldContent);
+    // Content already on disk byte for byte needs no new copy: the file is left as it is, which
+    // spares the two flushes that make a replacement durable (most runs end with the setting
+    // they started with).
+    if (target.file.valid() && !target.created && newContent == oldContent) {
+        return true;
+    }
 
     // Steps 3 to 7: a temporary file, the owner's alone, with the new content on disk and then
     // the old file's permissions.

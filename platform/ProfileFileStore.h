@@ -46,7 +46,8 @@ bool ReadProfileFile(const std::string& path, std::string& content);
 
 // Replaces the content of the file at `path` (or of the file a symbolic link there leads to) by
 // edit(old content); the old content is empty when the file does not exist yet. A new file gets
-// mode 0666 less the process's umask. Returns false when the file could not be replaced (it
+// mode 0666 less the process's umask. An existing file whose content the edit leaves as it is
+// is not touched at all (no temporary file, no flush, its time stamps kept). Returns false when the file could not be replaced (it
 // may not be written, it is no regular file, it is larger than kMaxProfileFileSize, or a step
 // failed); the old file is then untouched and no temporary file is left.
 bool ReplaceProfileFile(const std::string& path, const std::function<std::string(const std::string&)>& edit);

@@ -54,6 +54,30 @@ TEST_F(ProfileFileStore, EditSeesTheOldContent)
     EXPECT_EQ(scratch.Names(), std::set<std::string>{"calc.ini"});
 }
 
+// An edit that changes nothing leaves the file itself alone: the same inode, no temporary file,
+// no flush. A new file is still created even when its content is empty.
+TEST_F(ProfileFileStore, UnchangedContentIsNotRewritten)
+{
+    WriteBytes(file, kOld);
+    struct stat before {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    std::vector<ProfileFileStep> steps;
+    SetProfileFileStepHookForTests([&](ProfileFileStep step, const std::string&) {
+        steps.push_back(step);
+        return true;
+    });
+    EXPECT_TRUE(Replace(file, kOld));
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(steps, std::vector<ProfileFileStep>{ProfileFileStep::ReadOld});
+    EXPECT_EQ(ReadBytes(file), kOld);
+
+    std::filesystem::remove(file);
+    EXPECT_TRUE(Replace(file, ""));
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+}
+
 // A failure at any step leaves the old bytes (or no file) and no temporary file behind.
 TEST_F(ProfileFileStore, FailureAtEachStepKeepsTheOldFile)
 {

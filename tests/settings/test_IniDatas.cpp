@@ -99,14 +99,15 @@ TEST_F(IniDatasTest, EnglishChosenInOneRunStartsTheNext)
     EXPECT_EQ(next.bChinese, 0);
 }
 
-// An unchanged flag is written again, and everything else in the file stays as it was.
+// An unchanged flag is stored again at exit; as that leaves every byte as it was, the file is
+// not replaced at all.
 TEST_F(IniDatasTest, ExitKeepsTheRestOfTheFile)
 {
     const std::string bytes = Fixture("crlf_other_sections.ini");
     WriteBytes(settingsFile, bytes);
     { TIniDatas datas; }
     EXPECT_EQ(ReadBytes(settingsFile), bytes);
-    EXPECT_EQ(Writes(), 1);
+    EXPECT_EQ(Writes(), 0);
 }
 
 TEST_F(IniDatasTest, ReadAndWriteReportSuccess)
