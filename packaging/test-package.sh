@@ -112,14 +112,7 @@ run_as_user() {
     "${as[@]}" env -i HOME="$user_home" PATH="$work/bin:/usr/bin:/bin" DISPLAY="$DISPLAY" LANG=C.UTF-8 \
         /usr/bin/brimsol 2> "$work/stderr" &
     app=$!
-    win=""
-    for _ in $(seq 200); do
-        win=$(xdotool search --onlyvisible --name '^Brimsol 2024$' 2>/dev/null | head -n1 || true)
-        [[ -n $win ]] && break
-        kill -0 "$app" 2>/dev/null || fail "program ended at start: $(cat "$work/stderr")"
-        sleep 0.1
-    done
-    [[ -n $win ]] || fail "main window did not appear"
+    wait_for_main_window "$app" "$work/stderr" || fail "$main_window_failure"
     xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
     sleep 0.3
 }

@@ -2,7 +2,8 @@
 #   start_x_session <folder> <width>x<height> [--window-manager]
 # Starts Xvfb on a free display number (written by Xvfb to <folder>/display), exports DISPLAY,
 # and with --window-manager also starts openbox and waits until it handles windows. The process
-# ids go into the array x_session_pids; the caller ends them in its exit trap.
+# ids go into the array x_session_pids; the caller ends them in its exit trap. wait_for_main_window
+# then waits for the program's main window on that display.
 
 x_session_pids=()
 
@@ -25,4 +26,24 @@ start_x_session() {
         done
         sleep 1 # openbox announces itself before it handles map requests
     fi
+}
+
+# Waits up to 20 s for the program's main window while the process `pid` runs, and sets `win` to
+# its id. Returns 1 when the process ended first or no window came, with the reason in
+# main_window_failure (the program's standard error was sent to `stderr_file`).
+wait_for_main_window() {
+    local pid=$1 stderr_file=$2
+    win=""
+    main_window_failure=""
+    for _ in $(seq 200); do
+        win=$(xdotool search --onlyvisible --name '^Brimsol 2024$' 2>/dev/null | head -n1 || true)
+        [[ -n $win ]] && return 0
+        if ! kill -0 "$pid" 2>/dev/null; then
+            main_window_failure="program ended at start: $(cat "$stderr_file")"
+            return 1
+        fi
+        sleep 0.1
+    done
+    main_window_failure="main window did not appear: $(xdotool search --name . getwindowname %@ 2>&1 | head)"
+    return 1
 }

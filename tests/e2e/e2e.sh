@@ -30,14 +30,7 @@ start() {
     "${launcher[@]}" "$dir/brimsol" "$@" 2> "$dir/stderr" &
     app=$!
     pid=$app
-    win=""
-    for _ in $(seq 200); do
-        win=$(xdotool search --onlyvisible --name '^Brimsol 2024$' 2>/dev/null | head -n1 || true)
-        [[ -n $win ]] && break
-        kill -0 "$app" 2>/dev/null || fail "program ended at start: $(cat "$dir/stderr")"
-        sleep 0.1
-    done
-    [[ -n $win ]] || fail "main window did not appear: $(xdotool search --name . getwindowname %@ 2>&1 | head)"
+    wait_for_main_window "$app" "$dir/stderr" || fail "$main_window_failure"
     ((${#launcher[@]} == 0)) || pid=$(pgrep -P "$app" -x brimsol)
     xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
     xdotool mousemove 0 0
