@@ -74,6 +74,17 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext)
     return path + ext;
 }
 
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path)
+{
+    return path.substr(FolderOf(path).size());
+}
+
 bool FileExists(const std::string& path)
 {
     // A path with a NUL byte names nothing; c_str() would test a shorter path instead.

@@ -26,6 +26,12 @@ void OverrideExeNameForTests(const std::string& path);
 // The delimiters are ASCII, so a UTF-8 path cannot hide one inside a multibyte character.
 std::string ChangeFileExt(const std::string& path, const std::string& ext);
 
+// The folder part of `path` up to and including its last '/', or "" for a bare name; NameOf is
+// what follows that '/' (the whole path when it has none).
+//   /usr/lib/brimsol/brimsol.chm  -> /usr/lib/brimsol/ and brimsol.chm
+std::string FolderOf(const std::string& path);
+std::string NameOf(const std::string& path);
+
 // True when there is an entry at exactly this path, following symbolic links, that is not a
 // folder. A dangling link or a folder gives false.
 bool FileExists(const std::string& path);

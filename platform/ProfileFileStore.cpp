@@ -1,5 +1,7 @@
 #include "platform/ProfileFileStore.h"
 
+#include "platform/Paths.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,18 +77,6 @@ private:
 bool IsUsablePath(const std::string& path)
 {
     return !path.empty() && path.back() != '/' && path.find('\0') == std::string::npos;
-}
-
-// The folder part of a path including its final '/', or empty for a name in the current folder.
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NameOf(const std::string& path)
-{
-    return path.substr(FolderOf(path).size());
 }
 
 // The whole content of an open regular file, refused (EFBIG) beyond kMaxProfileFileSize bytes:

@@ -8,18 +8,6 @@ namespace {
 // The folder of the program's own files inside the user's configuration folder.
 constexpr const char* kPerUserFolder = "/brimsol";
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // In a system install the program's folder belongs to the package manager: nothing is written
 // there, not even by root, whose file would outlive the package and become every user's default.
 // A file found beside the program is then only what each user's copy starts from.

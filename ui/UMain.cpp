@@ -40,7 +40,7 @@ ShellOpenFailed ReportNothingOpened(const std::string& target)
 // "/usr/lib/brimsol/brimsol.chm" -> "/usr/lib/brimsol/help/index.html"
 std::string HtmlHelpStartPage(const std::string& helpPath)
 {
-    return helpPath.substr(0, helpPath.rfind('/') + 1) + kHtmlHelpStartPage;
+    return FolderOf(helpPath) + kHtmlHelpStartPage;
 }
 
 QString Text(const char* utf8)

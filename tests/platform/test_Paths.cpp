@@ -51,6 +51,22 @@ TEST(ChangeFileExt, ReplacesOnlyTheLastExtensionOfTheFileName)
     }
 }
 
+TEST(FolderOf, SplitsAtTheLastSlash)
+{
+    const struct {
+        std::string path, folder, name;
+    } cases[] = {
+        {"/usr/lib/brimsol/brimsol.chm", "/usr/lib/brimsol/", "brimsol.chm"},
+        {"brimsol.ini", "", "brimsol.ini"},
+        {"/brimsol.ini", "/", "brimsol.ini"},
+        {"/home/u/.config/", "/home/u/.config/", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+        EXPECT_EQ(NameOf(c.path), c.name) << c.path;
+    }
+}
+
 TEST(ExeName, IsTheRunningExecutableUnlessOverridden)
 {
     const std::string kernel = std::filesystem::read_symlink("/proc/self/exe").string();
