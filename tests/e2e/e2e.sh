@@ -203,17 +203,19 @@ mkdir -p "$root/shut" "$root/home"
 cp "$program" "$root/shut/brimsol"
 chmod 755 "$root/shut" "$root/shut/brimsol"
 chown nobody:nogroup "$root/home"
+# The source tree may be closed to nobody (a private clone), so the leak checker's suppressions
+# go along in a copy that nobody can read.
+lsan_for_nobody=${LSAN_OPTIONS:-}
+if [[ $lsan_for_nobody =~ suppressions=([^:]*) ]]; then
+    install -m 644 "${BASH_REMATCH[1]}" "$root/lsan.supp"
+    lsan_for_nobody=${lsan_for_nobody/"${BASH_REMATCH[1]}"/$root/lsan.supp}
+fi
 # Starts the program in $root/shut as nobody with the given environment settings; sets $app, $win.
 start_as_nobody() {
-    setpriv --reuid=nobody --regid=nogroup --clear-groups env "$@" "$root/shut/brimsol" 2> "$root/shut.err" &
+    setpriv --reuid=nobody --regid=nogroup --clear-groups env "$@" LSAN_OPTIONS="$lsan_for_nobody" \
+        "$root/shut/brimsol" 2> "$root/shut.err" &
     app=$!
-    win=""
-    for _ in $(seq 200); do
-        win=$(xdotool search --onlyvisible --name '^Brimsol 2024$' 2>/dev/null | head -n1 || true)
-        [[ -n $win ]] && break
-        sleep 0.1
-    done
-    [[ -n $win ]] || fail "main window did not appear as nobody: $(cat "$root/shut.err")"
+    wait_for_main_window "$app" "$root/shut.err" || fail "as nobody: $main_window_failure"
     xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
     sleep 0.3
 }
