@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <csignal>
 #include <string>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,10 +75,21 @@ void RequestClose(Display* display, Window window)
     XFlush(display);
 }
 
-// Waits for the child to end; a child that ignores the close request is killed after 10 s.
+// Waits for the child to end; a child that ignores the close request is killed after 10 s. A
+// process descriptor wakes this process the moment the child ends, so the exit time is not
+// rounded up to a polling interval; polling every millisecond is the fallback.
 int WaitForExit(pid_t child, rusage& usage)
 {
     int status = 0;
+    // Called through syscall(): Debian 12's <sys/pidfd.h> declares pidfd_open without C linkage.
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    if (process >= 0) {
+        pollfd ended{process, POLLIN, 0};
+        const bool inTime = poll(&ended, 1, 10 * 1000) == 1;
+        close(process);
+        if (inTime && wait4(child, &status, 0, &usage) == child)
+            return status;
+    }
     for (int polls = 0; polls < 10000; ++polls) {
         if (wait4(child, &status, WNOHANG, &usage) == child)
             return status;
