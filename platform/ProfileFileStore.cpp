@@ -296,12 +296,17 @@ bool SetFinalPermissions(int fd, const TTarget& target)
 }
 
 // Steps 3 to 7 of ReplaceProfileFile on an open temporary file; false at the first that fails.
-bool FillTemporary(FileDescriptor& fd, const TTarget& target, const std::string& path, const std::string& content)
+// The new content is flushed to disk before the rename only when the rename replaces content: a
+// crash between an unflushed rename and the disk catching up could otherwise leave an empty or
+// partial file where the old content was. Where there was none, such a crash costs only the new
+// content, as a crash just before the write would have.
+bool FillTemporary(FileDescriptor& fd, const TTarget& target, const std::string& path, const std::string& content,
+                   bool replacesContent)
 {
     if (!StepAllowed(ProfileFileStep::WriteTemporary, path) || !WriteAll(fd.get(), content)) {
         return false;
     }
-    if (!StepAllowed(ProfileFileStep::SyncTemporary, path) || fsync(fd.get()) != 0) {
+    if (replacesContent && (!StepAllowed(ProfileFileStep::SyncTemporary, path) || fsync(fd.get()) != 0)) {
         return false;
     }
     if (!StepAllowed(ProfileFileStep::SetPermissions, path) || !SetFinalPermissions(fd.get(), target)) {
@@ -396,7 +401,8 @@ bool ReplaceProfileFile(const std::string& path, const std::function<std::string
         return inPlace && WriteInPlace(target, path, newContent);
     }
     // Step 8: the rename replaces the old file in one move.
-    if (!FillTemporary(fd, target, path, newContent) || !StepAllowed(ProfileFileStep::Rename, path) ||
+    const bool replacesContent = !oldContent.empty();
+    if (!FillTemporary(fd, target, path, newContent, replacesContent) || !StepAllowed(ProfileFileStep::Rename, path) ||
         renameat(target.folder.get(), temporaryName.c_str(), target.folder.get(), target.name.c_str()) != 0) {
         const int savedErrno = errno;
         unlinkat(target.folder.get(), temporaryName.c_str(), 0);
@@ -404,8 +410,12 @@ bool ReplaceProfileFile(const std::string& path, const std::function<std::string
         errno = savedErrno;
         return false;
     }
-    // Makes the rename itself durable. Best effort: the new content is already in place.
-    fsync(target.folder.get());
+    // Makes the rename itself durable, so that after a crash the file holds the new content and
+    // not the old. Best effort: the new content is already in place. A first file needs no such
+    // flush, as losing it loses nothing the file held before.
+    if (replacesContent && StepAllowed(ProfileFileStep::SyncFolder, path)) {
+        fsync(target.folder.get());
+    }
     return true;
 }
 

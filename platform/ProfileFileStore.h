@@ -1,8 +1,11 @@
 #pragma once
 // Reading a profile file whole, and replacing its content so that it never holds anything but the
 // old bytes or the complete new bytes: the new content goes to a temporary file in the same
-// folder, is flushed to disk and then renamed over the old file. Two programs replacing the same
-// file at once therefore leave one complete version (the last rename wins), never a mixture.
+// folder, is flushed to disk and then renamed over the old file, and the rename is flushed too.
+// Two programs replacing the same file at once therefore leave one complete version (the last
+// rename wins), never a mixture. A file that is new or was empty has no old content to protect:
+// it is written and renamed without the two flushes (as GLib's g_file_set_contents does), so a
+// crash in the seconds after can lose it or leave it incomplete, but can cost nothing it held.
 //
 // Symbolic links are followed by the kernel, never resolved by hand, so its rules hold: a link
 // the kernel refuses to follow for this process (another user's link in a sticky folder that
@@ -31,10 +34,11 @@ enum class ProfileFileStep {
     ReadOld,         // ReplaceProfileFile: open the target and read the old content
     CreateTemporary, // create the temporary file beside the target
     WriteTemporary,  // write the new content
-    SyncTemporary,   // flush it to disk
+    SyncTemporary,   // flush it to disk (only when it replaces content)
     SetPermissions,  // give it the old file's mode and owner
     CloseTemporary,  // close it
     Rename,          // rename it over the target
+    SyncFolder,      // flush the rename (best effort: refusing it skips the flush)
     WriteInPlace,    // where no temporary file can be made: write the file itself
     SyncInPlace,     // and flush it
 };

@@ -22,10 +22,15 @@ using namespace brimsol_test;
 const std::string kOld = "[Setting]\r\nbChinese=0\r\n; kept\r\n";
 const std::string kNew = "[Setting]\r\nbChinese=1\r\n; kept\r\n";
 
-const ProfileFileStep kWriteSteps[] = {
-    ProfileFileStep::ReadOld,        ProfileFileStep::CreateTemporary, ProfileFileStep::SetPermissions,
-    ProfileFileStep::WriteTemporary, ProfileFileStep::SyncTemporary,   ProfileFileStep::CloseTemporary,
+// The steps of replacing content, in order; a new file skips the flush.
+const std::vector<ProfileFileStep> kWriteSteps = {
+    ProfileFileStep::ReadOld,        ProfileFileStep::CreateTemporary, ProfileFileStep::WriteTemporary,
+    ProfileFileStep::SyncTemporary,  ProfileFileStep::SetPermissions,  ProfileFileStep::CloseTemporary,
     ProfileFileStep::Rename,
+};
+const std::vector<ProfileFileStep> kNewFileSteps = {
+    ProfileFileStep::ReadOld,        ProfileFileStep::CreateTemporary, ProfileFileStep::WriteTemporary,
+    ProfileFileStep::SetPermissions, ProfileFileStep::CloseTemporary,  ProfileFileStep::Rename,
 };
 
 bool Replace(const std::string& path, const std::string& content)
@@ -82,7 +87,7 @@ TEST_F(ProfileFileStore, UnchangedContentIsNotRewritten)
 TEST_F(ProfileFileStore, FailureAtEachStepKeepsTheOldFile)
 {
     for (const bool existed : {true, false}) {
-        for (const ProfileFileStep failing : kWriteSteps) {
+        for (const ProfileFileStep failing : existed ? kWriteSteps : kNewFileSteps) {
             SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(failing) << " existed " << existed);
             std::filesystem::remove(file);
             if (existed) {
@@ -99,6 +104,48 @@ TEST_F(ProfileFileStore, FailureAtEachStepKeepsTheOldFile)
                 EXPECT_TRUE(scratch.Names().empty());
             }
         }
+    }
+}
+
+// Content that a crash could destroy is flushed before the rename and the rename after it; a file
+// with nothing in it yet (new, empty, or made just now through a link) is written without either
+// flush, since a crash then costs only the new content.
+TEST_F(ProfileFileStore, FlushesOnlyWhenItReplacesContent)
+{
+    std::vector<ProfileFileStep> flushing = kWriteSteps;
+    flushing.push_back(ProfileFileStep::SyncFolder);
+    struct Case {
+        const char* name;
+        const char* oldBytes; // null: no file
+        bool throughLink;
+        const std::vector<ProfileFileStep>& steps;
+    };
+    const Case cases[] = {
+        {"content replaced", "[Setting]\nbChinese=0\n", false, flushing},
+        {"one byte replaced", "x", false, flushing},
+        {"new file", nullptr, false, kNewFileSteps},
+        {"empty file", "", false, kNewFileSteps},
+        {"new file through a link", nullptr, true, kNewFileSteps},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        std::filesystem::remove(scratch / "link.ini");
+        if (c.oldBytes) {
+            WriteBytes(file, c.oldBytes);
+        }
+        if (c.throughLink) {
+            std::filesystem::create_symlink("calc.ini", scratch / "link.ini");
+        }
+        std::vector<ProfileFileStep> steps;
+        SetProfileFileStepHookForTests([&](ProfileFileStep step, const std::string&) {
+            steps.push_back(step);
+            return true;
+        });
+        ASSERT_TRUE(Replace(c.throughLink ? scratch / "link.ini" : file, kNew));
+        SetProfileFileStepHookForTests({});
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(ReadBytes(file), kNew);
     }
 }
 
