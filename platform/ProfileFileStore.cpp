@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <utility>
 
@@ -237,18 +236,22 @@ bool ReadOldContent(TTarget& target, std::string& content)
     return ReadAll(target.file.get(), target.status, content);
 }
 
-// The process's umask, without changing it even for a moment (other threads may create files).
+// The process's umask, without changing it even for a moment (other threads may create files):
+// the kernel reports it in /proc/self/status as a line "Umask:\t0022".
 mode_t CurrentUmask()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        unsigned mask = 0;
-        if (std::sscanf(line.c_str(), "Umask: %o", &mask) == 1) {
-            return static_cast<mode_t>(mask);
-        }
+    struct stat ignored {};
+    FileDescriptor fd = OpenRegularFile("/proc/self/status", O_RDONLY, ignored);
+    std::string status;
+    if (!fd.valid() || !ReadAll(fd.get(), ignored, status)) {
+        return kFallbackUmask;
     }
-    return kFallbackUmask;
+    const std::size_t line = status.find("\nUmask:");
+    unsigned mask = 0;
+    if (line == std::string::npos || std::sscanf(status.c_str() + line, "\nUmask: %o", &mask) != 1) {
+        return kFallbackUmask;
+    }
+    return static_cast<mode_t>(mask);
 }
 
 std::string RandomSuffix()
