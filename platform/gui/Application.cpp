@@ -174,7 +174,7 @@ void TApplication::DestroyForms()
 {
     // Newest first: the main window, created first, goes last and writes the settings file.
     for (TForm* form : FForms)
-        form->hide();
+        form->HideForShutdown();
     while (!FForms.empty()) {
         TForm* form = FForms.back();
         FForms.pop_back();

@@ -212,8 +212,18 @@ void TForm::Close()
     hide();
 }
 
+void TForm::HideForShutdown()
+{
+    FShuttingDown = true;
+    QWidget::close(); // the close event below is accepted and the toolkit hides the window
+}
+
 void TForm::closeEvent(QCloseEvent* event)
 {
+    if (FShuttingDown) {
+        event->accept();
+        return;
+    }
     // The close box and the window manager's close request do what Close() does; the window
     // itself stays until Close() hides it or the shutdown destroys it.
     event->ignore();

@@ -57,6 +57,9 @@ public:
     const std::string& ClassName() const { return FClassName; }
 
     void Close();
+    // Hides the window for good as the program ends: the toolkit is told that the window is
+    // closing, so it sends no pointer events to the controls that are about to go.
+    void HideForShutdown();
     int ShowModal();
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int result);
@@ -86,6 +89,7 @@ private:
     TPosition FPosition = TPosition::poDesigned;
     int FModalResult = mrNone;
     QEventLoop* FModalLoop = nullptr;
+    bool FShuttingDown = false;
     TPosition FCentreArea = TPosition::poDesigned; // the rule of the first showing
     QSize FCentredOuter;
     QPointer<QWidget> FOwner; // the window a dialog frame belongs to while it is shown modally

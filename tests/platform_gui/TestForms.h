@@ -7,6 +7,9 @@
 #include "ui_ScaledForm.h"
 #include "ui_TestForm.h"
 
+#include <QApplication>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,12 +32,17 @@ public:
     explicit TNoLayoutForm(TComponent* Owner) : TForm(Owner, "TNoLayoutForm", nullptr) {}
 };
 
-// Appends its name to `Log` when destroyed.
+// Appends its name to `DestructionLog` when destroyed, marked when a window is still on screen.
 inline std::vector<std::string> DestructionLog;
 
 template <int N>
 class TLoggedForm : public TTestForm {
 public:
     using TTestForm::TTestForm;
-    ~TLoggedForm() override { DestructionLog.push_back("form" + std::to_string(N)); }
+    ~TLoggedForm() override
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const bool shown = std::any_of(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); });
+        DestructionLog.push_back("form" + std::to_string(N) + (shown ? " (a window still shown)" : ""));
+    }
 };

@@ -261,8 +261,13 @@ void TestApplication::formsDestroyedNewestFirst()
     Application->CreateForm(a);
     Application->CreateForm(b);
     Application->CreateForm(c);
+    a->show();
+    c->show();
+    QVERIFY(QTest::qWaitForWindowExposed(a) && QTest::qWaitForWindowExposed(c));
     Application->DestroyForms();
     Application->DestroyForms(); // a second call finds nothing left
+    // Every window is off the screen before the first is destroyed, the main window too, although
+    // a close request to it otherwise only asks the program to end.
     QCOMPARE(DestructionLog, (std::vector<std::string>{"form3", "form2", "form1"}));
 }
 
