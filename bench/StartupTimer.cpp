@@ -10,7 +10,8 @@
 // later run). Each start waits for a MapNotify of a window larger than 1x1, asks that window to
 // close as a window manager does (WM_DELETE_WINDOW), waits for the process to end and reads
 // ru_maxrss from wait4. Prints medians and the ratios program / reference; start-up and memory
-// are those of the first run.
+// are those of the first run. Each measure is reported as the ratio of the two medians and as
+// the median of the ratios within each round.
 
 #include <X11/Xlib.h>
 
@@ -161,6 +162,36 @@ T Median(std::vector<T> values)
     return values[values.size() / 2];
 }
 
+// One measure of the program and of the reference, a value of each per round.
+struct TSeries {
+    std::vector<double> program, reference;
+
+    void Add(double programValue, double referenceValue)
+    {
+        program.push_back(programValue);
+        reference.push_back(referenceValue);
+    }
+    // The ratio within each round, where both ran a moment apart: slow drifts of the machine's
+    // speed cancel out in it, as they do not between the two overall medians.
+    std::vector<double> RoundRatios() const
+    {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < program.size(); ++i)
+            ratios.push_back(program[i] / reference[i]);
+        return ratios;
+    }
+};
+
+void Report(const char* what, const char* unit, const TSeries& series)
+{
+    std::vector<double> ratios = series.RoundRatios();
+    std::sort(ratios.begin(), ratios.end());
+    const double p = Median(series.program), r = Median(series.reference);
+    std::printf("%s\n    program %.1f %s, reference %.1f %s, ratio of medians %.3f;\n"
+                "    per-round ratio: median %.3f, middle half %.3f to %.3f\n",
+                what, p, unit, r, unit, p / r, Median(ratios), ratios[ratios.size() / 4], ratios[ratios.size() * 3 / 4]);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -170,6 +201,10 @@ int main(int argc, char* argv[])
         return 2;
     }
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 15;
+    if (rounds < 1) {
+        std::fprintf(stderr, "rounds must be at least 1\n");
+        return 2;
+    }
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "cannot open the display\n");
@@ -177,37 +212,26 @@ int main(int argc, char* argv[])
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
-    std::vector<double> programMs, referenceMs, programExitMs, referenceExitMs, programLaterExitMs,
-        referenceLaterExitMs;
-    std::vector<long> programKiB, referenceKiB;
+    TSeries startup, memory, firstExit, laterExit;
     RunRound(display, argv[1]); // warm the file cache for both
     RunRound(display, argv[2]);
     for (int round = 0; round < rounds; ++round) {
-        const TRound reference = RunRound(display, argv[2]);
-        const TRound program = RunRound(display, argv[1]);
-        referenceMs.push_back(reference.first.startupMs);
-        referenceKiB.push_back(reference.first.peakKiB);
-        programMs.push_back(program.first.startupMs);
-        programKiB.push_back(program.first.peakKiB);
-        referenceExitMs.push_back(reference.first.exitMs);
-        programExitMs.push_back(program.first.exitMs);
-        referenceLaterExitMs.push_back(reference.later.exitMs);
-        programLaterExitMs.push_back(program.later.exitMs);
+        // The two take turns at going first, so neither always runs on the other's heels.
+        const bool referenceFirst = round % 2 == 0;
+        const TRound earlier = RunRound(display, referenceFirst ? argv[2] : argv[1]);
+        const TRound later = RunRound(display, referenceFirst ? argv[1] : argv[2]);
+        const TRound& reference = referenceFirst ? earlier : later;
+        const TRound& program = referenceFirst ? later : earlier;
+        startup.Add(program.first.startupMs, reference.first.startupMs);
+        memory.Add(static_cast<double>(program.first.peakKiB), static_cast<double>(reference.first.peakKiB));
+        firstExit.Add(program.first.exitMs, reference.first.exitMs);
+        laterExit.Add(program.later.exitMs, reference.later.exitMs);
     }
-    const double pMs = Median(programMs), rMs = Median(referenceMs);
-    const long pKiB = Median(programKiB), rKiB = Median(referenceKiB);
-    const double pExit = Median(programExitMs), rExit = Median(referenceExitMs);
-    const double pLaterExit = Median(programLaterExitMs), rLaterExit = Median(referenceLaterExitMs);
     std::printf("rounds: %d (medians)\n", rounds);
-    std::printf("start-up to window mapped: program %.1f ms, reference %.1f ms, ratio %.3f\n", pMs, rMs, pMs / rMs);
-    std::printf("peak resident memory:      program %ld KiB, reference %ld KiB, ratio %.3f\n", pKiB, rKiB,
-                static_cast<double>(pKiB) / static_cast<double>(rKiB));
-    std::printf("close request to exit, first run (settings file created):\n"
-                "                           program %.1f ms, reference %.1f ms, ratio %.3f\n",
-                pExit, rExit, pExit / rExit);
-    std::printf("close request to exit, later run (settings file there, setting unchanged):\n"
-                "                           program %.1f ms, reference %.1f ms, ratio %.3f\n",
-                pLaterExit, rLaterExit, pLaterExit / rLaterExit);
+    Report("start-up to window mapped:", "ms", startup);
+    Report("peak resident memory:", "KiB", memory);
+    Report("close request to exit, first run (settings file created):", "ms", firstExit);
+    Report("close request to exit, later run (settings file there, setting unchanged):", "ms", laterExit);
     XCloseDisplay(display);
     return 0;
 }
