@@ -38,7 +38,7 @@ chmod 755 "$work"
 we_installed=0
 app=""
 cleanup() {
-    [[ -n $app ]] && kill "$app" 2>/dev/null
+    [[ -n $app ]] && { kill "$app" 2>/dev/null || true; }
     for pid in "${x_session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     if ((we_installed)); then
         installed && { dpkg_waiting -r brimsol || true; }
