@@ -104,12 +104,13 @@ chmod 755 "$work/bin"/*
 chown -R nobody:nogroup "$home"
 start_x_session "$work" 1024x768 --window-manager
 
-# Starts /usr/bin/brimsol as nobody (or, with "root", as root with a home of its own in $work)
-# and waits for its main window.
+# Starts /usr/bin/brimsol as nobody (or, with "root", as root with a home of its own in $work;
+# with "root no-home", as root without HOME) and waits for its main window.
 run_as_user() {
-    local as=(setpriv --reuid=nobody --regid=nogroup --clear-groups) user_home=$home
-    [[ ${1:-} == root ]] && as=() user_home=$work/root-home
-    "${as[@]}" env -i HOME="$user_home" PATH="$work/bin:/usr/bin:/bin" DISPLAY="$DISPLAY" LANG=C.UTF-8 \
+    local as=(setpriv --reuid=nobody --regid=nogroup --clear-groups) user_home=(HOME="$home")
+    [[ ${1:-} == root ]] && as=() user_home=(HOME="$work/root-home")
+    [[ ${2:-} == no-home ]] && user_home=()
+    "${as[@]}" env -i "${user_home[@]}" PATH="$work/bin:/usr/bin:/bin" DISPLAY="$DISPLAY" LANG=C.UTF-8 \
         /usr/bin/brimsol 2> "$work/stderr" &
     app=$!
     wait_for_main_window "$app" "$work/stderr" || fail "$main_window_failure"
@@ -166,6 +167,15 @@ finished
 grep -qx 'bChinese=0' "$work/root-home/.config/brimsol/brimsol.ini" 2>/dev/null \
     || fail "root's setting not kept in its config folder"
 [[ ! -e /usr/lib/brimsol/brimsol.ini ]] || fail "root wrote the settings beside the installed program"
+# Without HOME (a service's environment) there is no config folder: the choice is not kept, and
+# still nothing is written beside the program.
+run_as_user root no-home
+keys alt+s e
+keys alt+F4
+finished
+[[ ! -e /usr/lib/brimsol/brimsol.ini ]] || fail "root without HOME wrote the settings beside the program"
+grep -qx 'Unable to write to /usr/lib/brimsol/brimsol.ini' "$work/stderr" \
+    || fail "no line for the choice not kept: $(cat "$work/stderr")"
 
 step "remove with dpkg"
 dpkg_waiting -r brimsol || fail "dpkg -r failed: $(cat "$work/dpkg")"

@@ -1,5 +1,6 @@
 #include "settings/IniDatas.h"
 
+#include "platform/Exceptions.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "settings/SettingsLocation.h"
@@ -101,7 +102,11 @@ int TIniDatas::ReadIni()
 
 int TIniDatas::WriteIni()
 {
-    const std::unique_ptr<TIniFile> iniFile = MakeIniFile(SettingsFileToWrite(FileName));
+    const std::string target = SettingsFileToWrite(FileName);
+    if (target.empty()) {
+        throw EIniFileException::UnableToWrite(FileName);
+    }
+    const std::unique_ptr<TIniFile> iniFile = MakeIniFile(target);
     if (!iniFile) {
         return -1;
     }

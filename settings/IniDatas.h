@@ -41,7 +41,9 @@ public:
     // Stores bChinese into FileName, creating the file or changing only that one key. Returns -1
     // when no INI object could be made (nothing written), else 0. Throws EIniFileException
     // "Unable to write to <path>" when the file cannot be written, naming the file written
-    // (FileName, or the per-user copy); the file then keeps its former bytes or stays absent.
+    // (FileName, or the per-user copy); the file then keeps its former bytes or stays absent. A
+    // packaged program with no configuration folder to keep the copy in writes nothing and throws
+    // "Unable to write to <FileName>".
     int WriteIni();
 };
 

@@ -46,7 +46,9 @@ std::string SettingsFileToWrite(const std::string& fileName)
 {
     const std::string copy = StandIn(fileName);
     if (copy.empty()) {
-        return fileName;
+        // Without a configuration folder (HOME unset, as for a service) a packaged program has
+        // nowhere to keep the choice; its own folder is still not written.
+        return kProgramFolderIsPackaged ? std::string() : fileName;
     }
     // A failure here shows as the failed write of the copy itself, which names its path.
     if (MakePrivateFolders(FolderOf(copy)) && !FileExists(copy)) {

@@ -20,7 +20,8 @@ std::string PerUserSettingsFile(const std::string& fileName);
 std::string SettingsFileToRead(const std::string& fileName);
 
 // The file to write for the settings file `fileName`: `fileName` itself when this user may
-// store it, else the per-user copy. In that case its folder is created (mode 0700) and a copy
+// store it, else the per-user copy; empty for a program built for the system layout when the
+// user has no configuration folder, as nothing is written beside a packaged program. In that case its folder is created (mode 0700) and a copy
 // not made yet starts as the bytes of the file beside the executable, so that a write changes
 // one key there and keeps everything else.
 std::string SettingsFileToWrite(const std::string& fileName);
