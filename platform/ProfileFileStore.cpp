@@ -53,7 +53,12 @@ public:
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     FileDescriptor& operator=(FileDescriptor&& other) noexcept
     {
-        std::swap(fd_, other.fd_);
+        if (this != &other) {
+            if (fd_ >= 0) {
+                close(fd_);
+            }
+            fd_ = std::exchange(other.fd_, -1);
+        }
         return *this;
     }
     FileDescriptor(const FileDescriptor&) = delete;
@@ -71,6 +76,13 @@ public:
 private:
     int fd_;
 };
+
+// The folder holding `path`, "." for a bare file name.
+std::string FolderOrCurrent(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    return folder.empty() ? std::string(".") : folder;
+}
 
 // A NUL byte would make the system see a shorter path than the caller gave.
 bool IsUsablePath(const std::string& path)
@@ -193,8 +205,7 @@ bool OpenTargetOnce(const std::string& path, TTarget& target)
             if (errno != ENOENT) {
                 return false;
             }
-            const std::string folder = FolderOf(path).empty() ? std::string(".") : FolderOf(path);
-            target.folder = FileDescriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            target.folder = FileDescriptor(open(FolderOrCurrent(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
             target.name = NameOf(path);
             return target.folder.valid();
         }
@@ -430,8 +441,7 @@ bool MayStoreProfileFile(const std::string& path)
     if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) {
         return true;
     }
-    const std::string folder = FolderOf(path).empty() ? std::string(".") : FolderOf(path);
-    return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    return faccessat(AT_FDCWD, FolderOrCurrent(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 void SetProfileFileStepHookForTests(std::function<bool(ProfileFileStep, const std::string&)> hook)
