@@ -90,11 +90,12 @@ int WaitForExit(pid_t child, rusage& usage)
         close(process);
         if (inTime && wait4(child, &status, 0, &usage) == child)
             return status;
-    }
-    for (int polls = 0; polls < 10000; ++polls) {
-        if (wait4(child, &status, WNOHANG, &usage) == child)
-            return status;
-        usleep(1000);
+    } else {
+        for (int polls = 0; polls < 10000; ++polls) {
+            if (wait4(child, &status, WNOHANG, &usage) == child)
+                return status;
+            usleep(1000);
+        }
     }
     kill(child, SIGKILL);
     wait4(child, &status, 0, &usage);
