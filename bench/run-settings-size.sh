@@ -10,7 +10,7 @@ build=$(readlink -f "$1")
 rounds=${2:-11}
 source "$(dirname "$0")/../scripts/x-session.sh"
 folder=$(mktemp -d)
-trap 'kill "${x_session_pids[@]}" 2>/dev/null || true; rm -rf "$folder"' EXIT
+trap 'stop_x_session; rm -rf "$folder"' EXIT
 start_x_session "$folder" 1280x800
 
 now_ms() { date +%s%3N; }
@@ -21,7 +21,14 @@ one_run() {
     begin=$(now_ms)
     "$dir/brimsol" 2> /dev/null &
     local app=$!
-    until xdotool search --onlyvisible --name '^Brimsol 2024$' >/dev/null 2>&1; do sleep 0.005; done
+    # Polled every 5 ms (wait_for_main_window's 100 ms would blur the start-up time), for at most
+    # 20 s and only while the program runs.
+    local tries=4000
+    until xdotool search --onlyvisible --name '^Brimsol 2024$' >/dev/null 2>&1; do
+        kill -0 "$app" 2>/dev/null || { echo "the program in $dir ended before its window came" >&2; exit 1; }
+        ((--tries > 0)) || { echo "no window from the program in $dir" >&2; exit 1; }
+        sleep 0.005
+    done
     mapped=$(now_ms)
     local peak
     peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$app/status")
