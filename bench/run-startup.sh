@@ -6,6 +6,6 @@ build=$(readlink -f "$1")
 rounds=${2:-15}
 source "$(dirname "$0")/../scripts/x-session.sh"
 folder=$(mktemp -d)
-trap 'kill "${x_session_pids[@]}" 2>/dev/null || true; rm -rf "$folder"' EXIT
+trap 'stop_x_session; rm -rf "$folder"' EXIT
 start_x_session "$folder" 1280x800
 QT_QPA_PLATFORM=xcb "$build/bench/bench_startup" "$build/ui/brimsol" "$build/bench/bench_minimal_window" "$rounds"

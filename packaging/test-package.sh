@@ -39,7 +39,7 @@ we_installed=0
 app=""
 cleanup() {
     [[ -n $app ]] && { kill "$app" 2>/dev/null || true; }
-    for pid in "${x_session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    stop_x_session
     if ((we_installed)); then
         installed && { dpkg_waiting -r brimsol || true; }
         dpkg -L brimsol >/dev/null 2>&1 && { dpkg_waiting -P brimsol || true; }

@@ -2,8 +2,9 @@
 #   start_x_session <folder> <width>x<height> [--window-manager]
 # Starts Xvfb on a free display number (written by Xvfb to <folder>/display), exports DISPLAY,
 # and with --window-manager also starts openbox and waits until it handles windows. The process
-# ids go into the array x_session_pids; the caller ends them in its exit trap. wait_for_main_window
-# then waits for the program's main window on that display.
+# ids go into the array x_session_pids; the caller ends them with stop_x_session in its exit trap.
+# wait_for_main_window then waits for the program's main window on that display, wait_for_window
+# for any window by its title.
 
 x_session_pids=()
 
@@ -26,6 +27,24 @@ start_x_session() {
         done
         sleep 1 # openbox announces itself before it handles map requests
     fi
+}
+
+# Ends every process start_x_session started (and any the caller added to x_session_pids).
+stop_x_session() {
+    local pid
+    for pid in "${x_session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+
+# Waits up to 10 s for a visible window whose title matches the pattern $1 and sets
+# `found_window` to its id; returns 1 when none came.
+wait_for_window() {
+    found_window=""
+    for _ in $(seq 100); do
+        found_window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+        [[ -n $found_window ]] && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # Waits up to 20 s for the program's main window while the process `pid` runs, and sets `win` to

@@ -7,28 +7,25 @@ program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/x-session.sh"
 folder=$(mktemp -d)
-trap 'kill "${x_session_pids[@]}" 2>/dev/null || true; rm -rf "$folder"' EXIT
+trap 'stop_x_session; rm -rf "$folder"' EXIT
 start_x_session "$folder" 1280x800 --window-manager
 
 app="" win=""
 start() { # <language flag>
     printf '[Setting]\nbChinese=%s\n' "$1" > "$folder/brimsol.ini"
     cp "$program" "$folder/brimsol"
-    "$folder/brimsol" 2>/dev/null &
+    "$folder/brimsol" 2> "$folder/stderr" &
     app=$!
-    win=$(wait_for '^Brimsol 2024$')
+    wait_for_main_window "$app" "$folder/stderr" || { echo "$main_window_failure" >&2; exit 1; }
     xdotool windowactivate --sync "$win"
     xdotool mousemove 0 0
     sleep 0.8
 }
 stop() { kill -TERM "$app"; wait "$app" || true; }
-wait_for() { # <title pattern>; prints the window's id
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 | grep . && return
-        sleep 0.1
-    done
-    echo "no window '$1'" >&2
-    return 1
+# The id of the window whose title matches $1, once it is up.
+window_named() {
+    wait_for_window "$1" || { echo "no window '$1'" >&2; exit 1; }
+    echo "$found_window"
 }
 keys() { xdotool key --clearmodifiers --delay 40 "$@"; sleep 0.6; }
 
@@ -52,10 +49,10 @@ menu_shot f menu-file.png
 menu_shot s menu-set.png
 menu_shot h menu-help.png
 keys alt+h a
-framed "$(wait_for 'About$')" about-box.png
+framed "$(window_named 'About$')" about-box.png
 keys Return
 keys alt+h p
-framed "$(wait_for 'Visite with 2-Dims Code$')" site-code-window.png
+framed "$(window_named 'Visite with 2-Dims Code$')" site-code-window.png
 keys Return
 stop
 

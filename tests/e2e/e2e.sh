@@ -9,7 +9,7 @@ source "$(dirname "$0")/../../scripts/x-session.sh"
 root=$(mktemp -d)
 cleanup() {
     [[ -n ${app:-} ]] && kill "$app" 2>/dev/null || true
-    for pid in "${x_session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    stop_x_session
     rm -rf "$root"
 }
 trap cleanup EXIT
@@ -96,13 +96,7 @@ finished
 grep -q '^bChinese=0' "$root/term/brimsol.ini" || fail "settings file after SIGTERM"
 
 # Waits until a visible window's title ends with $1.
-wait_window() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "$1\$" >/dev/null 2>&1 && return
-        sleep 0.1
-    done
-    fail "no window named ...$1"
-}
+wait_window() { wait_for_window "$1\$" || fail "no window named ...$1"; }
 
 # Opens a menu with the access key $1 and waits until it shows, so the next key reaches the
 # menu even when the program is slow (traced, or on a busy machine).
@@ -150,13 +144,10 @@ lost_display() {
     cp "$program" "$dir/brimsol"
     x_session_pids=() # the main display's stay with the caller
     start_x_session "$dir" 800x600
-    trap 'kill "${x_session_pids[@]}" 2>/dev/null || true' EXIT
+    trap stop_x_session EXIT
     "$dir/brimsol" 2> "$dir/stderr" &
     local app=$!
-    for _ in $(seq 200); do
-        xdotool search --onlyvisible --name '^Brimsol 2024$' >/dev/null 2>&1 && break
-        sleep 0.1
-    done
+    wait_for_main_window "$app" "$dir/stderr" || fail "$main_window_failure"
     kill -KILL "${x_session_pids[0]}"
     timeout 20 tail --pid="$app" -f /dev/null || fail "program did not end after the X server went"
     wait "$app" || code=$?

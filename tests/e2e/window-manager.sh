@@ -13,7 +13,7 @@ program=$(readlink -f "$1")
 source "$(dirname "$0")/../../scripts/x-session.sh"
 root=$(mktemp -d)
 cleanup() {
-    for pid in "${x_session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    stop_x_session
     rm -rf "$root"
 }
 trap cleanup EXIT
@@ -30,22 +30,18 @@ cp "$program" "$root/brimsol"
 "$root/brimsol" 2> "$root/stderr" &
 app=$!
 x_session_pids+=($app)
-wait_for_window() { # <title pattern>
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return
-        sleep 0.1
-    done
-    fail "no window '$1': $(cat "$root/stderr")"
-}
+# Waits for a window whose title matches $1 and sets found_window.
+dialog_up() { wait_for_window "$1" || fail "no window '$1': $(cat "$root/stderr")"; }
 keys() { xdotool key --clearmodifiers --delay 40 "$@"; }
 
 # Each window stays up longer than the program would wait for its frame before correcting it.
-wait_for_window '^Brimsol 2024$'
-xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Brimsol 2024$' | head -n1)"
+wait_for_main_window "$app" "$root/stderr" || fail "$main_window_failure"
+main=$win
+xdotool windowactivate --sync "$main"
 sleep 1.5
 for dialog in 'a:About$' 'p:Visite with 2-Dims Code$'; do
     keys alt+h "${dialog%%:*}"
-    wait_for_window "${dialog#*:}"
+    dialog_up "${dialog#*:}"
     sleep 1.5
     keys Return
     sleep 0.5
@@ -83,11 +79,10 @@ while read -r _ window x y w h; do
 done < <(grep '^map ' "$root/frames")
 echo "every frame mapped centred and stayed in place"
 
-main=$(xdotool search --onlyvisible --name '^Brimsol 2024$' | head -n1)
 xdotool windowactivate --sync "$main"
 keys alt+h a
-wait_for_window 'About$'
-about=$(xdotool search --onlyvisible --name 'About$' | head -n1)
+dialog_up 'About$'
+about=$found_window
 xprop -id "$about" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_DIALOG' ||
     fail "About box: $(xprop -id "$about" _NET_WM_WINDOW_TYPE)"
 [[ $(xprop -id "$about" WM_TRANSIENT_FOR) == *"$(printf '0x%x' "$main")" ]] ||

@@ -16,7 +16,7 @@ echo "kill moments: seed $seed (BRIMSOL_KILL_SEED=$seed repeats them)"
 source "$(dirname "$0")/../../scripts/x-session.sh"
 work=$(mktemp -d)
 cleanup() {
-  for pid in "${x_session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  stop_x_session
   rm -rf "$work"
 }
 trap cleanup EXIT
