@@ -9,17 +9,23 @@ namespace {
 
 class TFieldTextMaker {
 public:
-    explicit TFieldTextMaker(std::uint64_t seed) : random(seed) {}
+    explicit TFieldTextMaker(std::uint64_t seed) : random(seed) { }
 
     std::string Make(TFieldTextKind kind)
     {
         switch (kind) {
-        case TFieldTextKind::Integers: return Integer(Between(1, 6));
-        case TFieldTextKind::Decimals: return Integer(Between(1, 4)) + "." + Digits(Between(2, 5));
-        case TFieldTextKind::FifteenDigits: return FifteenDigits();
-        case TFieldTextKind::Scientific: return Scientific();
-        case TFieldTextKind::SignsAndBlanks: return SignedWithBlanks();
-        case TFieldTextKind::Mixed: break;
+        case TFieldTextKind::Integers:
+            return Integer(Between(1, 6));
+        case TFieldTextKind::Decimals:
+            return Integer(Between(1, 4)) + "." + Digits(Between(2, 5));
+        case TFieldTextKind::FifteenDigits:
+            return FifteenDigits();
+        case TFieldTextKind::Scientific:
+            return Scientific();
+        case TFieldTextKind::SignsAndBlanks:
+            return SignedWithBlanks();
+        case TFieldTextKind::Mixed:
+            break;
         }
         return Make(AllFieldTextKinds[Between(0, 4)]);
     }
@@ -81,12 +87,18 @@ private:
 const char* FieldTextKindName(TFieldTextKind kind)
 {
     switch (kind) {
-    case TFieldTextKind::Integers: return "integers";
-    case TFieldTextKind::Decimals: return "decimals";
-    case TFieldTextKind::FifteenDigits: return "15-digit";
-    case TFieldTextKind::Scientific: return "scientific";
-    case TFieldTextKind::SignsAndBlanks: return "signs-blanks";
-    case TFieldTextKind::Mixed: return "mixed";
+    case TFieldTextKind::Integers:
+        return "integers";
+    case TFieldTextKind::Decimals:
+        return "decimals";
+    case TFieldTextKind::FifteenDigits:
+        return "15-digit";
+    case TFieldTextKind::Scientific:
+        return "scientific";
+    case TFieldTextKind::SignsAndBlanks:
+        return "signs-blanks";
+    case TFieldTextKind::Mixed:
+        return "mixed";
     }
     return "?";
 }

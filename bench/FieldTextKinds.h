@@ -8,12 +8,12 @@
 #include <vector>
 
 enum class TFieldTextKind {
-    Integers,        // "7", "40213": 1 to 6 digits
-    Decimals,        // "12.5", "0.375", "9999.01234": 2 to 5 digits after the separator
-    FifteenDigits,   // "0.333333333333333", "123.456789012346": as the solvers' results are written
-    Scientific,      // "4.5123E-17", "7e+3": 1 to 7 digits, exponents -30 ... 30
-    SignsAndBlanks,  // " -12.5 ", "+7", "  -0.25": a sign, blanks before or after
-    Mixed,           // all of the above, interleaved at random
+    Integers,       // "7", "40213": 1 to 6 digits
+    Decimals,       // "12.5", "0.375", "9999.01234": 2 to 5 digits after the separator
+    FifteenDigits,  // "0.333333333333333", "123.456789012346": as the solvers' results are written
+    Scientific,     // "4.5123E-17", "7e+3": 1 to 7 digits, exponents -30 ... 30
+    SignsAndBlanks, // " -12.5 ", "+7", "  -0.25": a sign, blanks before or after
+    Mixed,          // all of the above, interleaved at random
 };
 
 inline constexpr TFieldTextKind AllFieldTextKinds[] = {

@@ -5,9 +5,10 @@
 #include <utility>
 
 TRatioReporter::TRatioReporter(std::vector<TPair> pairsToReport, double items, OutputOptions options)
-    : ConsoleReporter(options), pairs(std::move(pairsToReport)), itemsPerIteration(items)
-{
-}
+    : ConsoleReporter(options)
+    , pairs(std::move(pairsToReport))
+    , itemsPerIteration(items)
+{ }
 
 void TRatioReporter::ReportRuns(const std::vector<Run>& runs)
 {

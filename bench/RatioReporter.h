@@ -14,7 +14,7 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     struct TPair {
         std::string label;
-        std::string subject;    // benchmark names as registered
+        std::string subject; // benchmark names as registered
         std::string reference;
     };
 

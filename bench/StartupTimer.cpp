@@ -17,13 +17,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <csignal>
-#include <string>
 #include <poll.h>
-#include <sys/syscall.h>
+#include <string>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -53,8 +53,8 @@ Window WaitForMap(Display* display, Clock::time_point deadline)
             if (event.type != MapNotify)
                 continue;
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, event.xmap.window, &attributes) && attributes.width > 1 &&
-                attributes.height > 1)
+            if (XGetWindowAttributes(display, event.xmap.window, &attributes) && attributes.width > 1
+                && attributes.height > 1)
                 return event.xmap.window;
         }
         usleep(200);
@@ -156,8 +156,7 @@ TRound RunRound(Display* display, const std::string& program)
     return round;
 }
 
-template <class T>
-T Median(std::vector<T> values)
+template <class T> T Median(std::vector<T> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -190,7 +189,8 @@ void Report(const char* what, const char* unit, const TSeries& series)
     const double p = Median(series.program), r = Median(series.reference);
     std::printf("%s\n    program %.1f %s, reference %.1f %s, ratio of medians %.3f;\n"
                 "    per-round ratio: median %.3f, middle half %.3f to %.3f\n",
-                what, p, unit, r, unit, p / r, Median(ratios), ratios[ratios.size() / 4], ratios[ratios.size() * 3 / 4]);
+                what, p, unit, r, unit, p / r, Median(ratios), ratios[ratios.size() / 4],
+                ratios[ratios.size() * 3 / 4]);
 }
 
 } // namespace

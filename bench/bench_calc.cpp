@@ -90,10 +90,18 @@ const std::vector<double>& FieldValues()
             const double a = static_cast<double>(1 + random() % 1000);
             const double b = static_cast<double>(1 + random() % 97);
             switch (i % 4) {
-            case 0: out.push_back(a / b); break;
-            case 1: out.push_back(a * b); break;
-            case 2: out.push_back(-(a / b) * 1e-7); break;
-            default: out.push_back(unit(random) * 1e20); break;
+            case 0:
+                out.push_back(a / b);
+                break;
+            case 1:
+                out.push_back(a * b);
+                break;
+            case 2:
+                out.push_back(-(a / b) * 1e-7);
+                break;
+            default:
+                out.push_back(unit(random) * 1e20);
+                break;
             }
         }
         return out;
@@ -155,8 +163,8 @@ std::vector<TRatioReporter::TPair> RegisterReadingBenchmarks()
             const std::string strtold = BenchName("Strtold", setting, kind);
             benchmark::RegisterBenchmark(read.c_str(), ReadFieldBench, setting, &texts);
             benchmark::RegisterBenchmark(strtold.c_str(), StrtoldBench, setting, &texts);
-            pairs.push_back({std::string(SettingName(setting)) + " " + FieldTextKindName(kind) + ": read/strtold",
-                             read, strtold});
+            pairs.push_back(
+                {std::string(SettingName(setting)) + " " + FieldTextKindName(kind) + ": read/strtold", read, strtold});
         }
     }
     pairs.push_back({"QuantityToText/snprintf", "QuantityToText", "Snprintf"});

@@ -9,11 +9,11 @@
 // record is left exactly as it was.
 
 struct TPoolDatas {
-    double V0;    // volume at the start
-    double Vmax;  // capacity: the volume when full
-    double Vout;  // outflow rate
-    double Vin;   // inflow rate
-    double T;     // time until full
+    double V0;   // volume at the start
+    double Vmax; // capacity: the volume when full
+    double Vout; // outflow rate
+    double Vin;  // inflow rate
+    double T;    // time until full
 };
 
 // V0 = 10, Vmax = 20, Vout = 2, Vin = 4, T = 0.

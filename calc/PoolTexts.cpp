@@ -11,6 +11,6 @@ void ReadPoolTexts(const TPoolTexts& texts, TPoolDatas& datas)
 
 TPoolTexts WritePoolTexts(const TPoolDatas& datas)
 {
-    return {QuantityToText(datas.V0), QuantityToText(datas.Vmax), QuantityToText(datas.Vout),
-            QuantityToText(datas.Vin), QuantityToText(datas.T)};
+    return {QuantityToText(datas.V0), QuantityToText(datas.Vmax), QuantityToText(datas.Vout), QuantityToText(datas.Vin),
+            QuantityToText(datas.T)};
 }

@@ -18,17 +18,17 @@
 
 namespace PowersOfTen {
 
-extern const long double Units[32];        // 10^0 ... 10^31
-extern const long double Thirties[16];     // 10^(32 i), i = 0 ... 15
-extern const long double FiveTwelves[10];  // 10^(512 i), i = 0 ... 9
+extern const long double Units[32];       // 10^0 ... 10^31
+extern const long double Thirties[16];    // 10^(32 i), i = 0 ... 15
+extern const long double FiveTwelves[10]; // 10^(512 i), i = 0 ... 9
 
 // A power of ten rounded to the extended format and the sign of (rounded - exact).
 struct TDecadeBound {
     long double value;
     int direction;
 };
-inline constexpr int LowestDecade = -324;  // below the smallest subnormal double
-inline constexpr int HighestDecade = 309;  // above the largest double
+inline constexpr int LowestDecade = -324; // below the smallest subnormal double
+inline constexpr int HighestDecade = 309; // above the largest double
 extern const TDecadeBound DecadeBounds[HighestDecade - LowestDecade + 1];
 
 // 10^0 ... 10^22, the powers of ten a double holds exactly: the same factors as Units, and

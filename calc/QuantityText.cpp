@@ -63,7 +63,7 @@ struct TNumberText {
     std::uint64_t leading = 0;
     const char* rest = nullptr;
     const char* digitsEnd = nullptr;
-    long long scale = 0;  // n of step 8: the exponent minus the number of fraction digits
+    long long scale = 0; // n of step 8: the exponent minus the number of fraction digits
 };
 
 // Any 19 digits make an integer below 10^19, which is below 2^64.
@@ -183,7 +183,7 @@ long double ScaleAndSign(const TNumberText& number, long double acc)
 long double SignedInteger(const TNumberText& number)
 {
     const auto magnitude = static_cast<std::int64_t>(number.leading);
-    const std::int64_t signMask = -static_cast<std::int64_t>(number.negative);  // 0 or all ones
+    const std::int64_t signMask = -static_cast<std::int64_t>(number.negative); // 0 or all ones
     const long double value = static_cast<long double>((magnitude ^ signMask) - signMask);
     if (magnitude == 0 && number.negative) [[unlikely]]
         return -value;
@@ -204,9 +204,9 @@ constexpr int FixedLowest = -3;
 constexpr int FixedHighest = 15;
 
 struct TDecimalForm {
-    int exponent;                  // |value| = 0.d1 d2 ... x 10^exponent
-    char digits[TextDigits];       // d1 ... dk, d1 non-zero, no trailing zeros
-    int count;                     // k, 1 ... 15
+    int exponent;            // |value| = 0.d1 d2 ... x 10^exponent
+    char digits[TextDigits]; // d1 ... dk, d1 non-zero, no trailing zeros
+    int count;               // k, 1 ... 15
 };
 
 // "00" ... "99": two digits per division, so that writing 15 digits takes a short chain of
@@ -236,7 +236,7 @@ void WriteDigitPairs(std::uint64_t n, char* last, int count)
 void WriteFifteenDigits(std::uint64_t n, char* digits)
 {
     constexpr std::uint64_t TenPow8 = 100'000'000;
-    const std::uint64_t high = n / TenPow8;  // 7 digits
+    const std::uint64_t high = n / TenPow8; // 7 digits
     char highDigits[8];
     WriteDigitPairs(high, highDigits + 8, 8);
     std::copy(highDigits + 1, highDigits + 8, digits);
@@ -250,8 +250,8 @@ TDecimalForm DecimalForm(double magnitude)
     int exponent = PowersOfTen::DecimalExponent(magnitude);
 
     // 2. digits of magnitude * 10^(18 - E), rounded to an integer, ties to even.
-    auto eighteen = static_cast<std::uint64_t>(
-        FpRoundToInt64(PowersOfTen::Scale(magnitude, DecimalFormDigits - exponent)));
+    auto eighteen =
+        static_cast<std::uint64_t>(FpRoundToInt64(PowersOfTen::Scale(magnitude, DecimalFormDigits - exponent)));
     if (eighteen >= TenPow18) {
         eighteen = static_cast<std::uint64_t>(FpRoundToInt64(FpDivStep(static_cast<long double>(eighteen), 10)));
         ++exponent;

@@ -13,10 +13,10 @@
     std::abort();
 }
 
-#define FUZZ_CHECK(condition, detail)                                                                  \
-    do {                                                                                               \
-        if (!(condition))                                                                              \
-            FuzzCheckFailed(#condition, __FILE__, __LINE__, (detail));                                 \
+#define FUZZ_CHECK(condition, detail)                                                                                  \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            FuzzCheckFailed(#condition, __FILE__, __LINE__, (detail));                                                 \
     } while (false)
 
 // A byte string written so that control and high bytes are visible in a failure message.

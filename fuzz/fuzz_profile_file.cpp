@@ -126,8 +126,7 @@ bool IsOneChange(const std::string& before, const std::string& after, const std:
     const std::size_t last = std::min(prefix, before.size() - removed.size());
     const std::size_t tail = before.size() - removed.size();
     for (std::size_t p = tail > suffix ? tail - suffix : 0; p <= last; ++p) {
-        if (allowed(p) && before.compare(p, removed.size(), removed) == 0 &&
-            after.compare(p, added.size(), added) == 0)
+        if (allowed(p) && before.compare(p, removed.size(), removed) == 0 && after.compare(p, added.size(), added) == 0)
             return true;
     }
     return false;
@@ -150,11 +149,10 @@ bool IsExpectedInsertion(const std::string& before, const std::string& after, co
         // part of its text); otherwise lines go in at a line boundary.
         const bool unterminated = !before.empty() && before.back() != '\n';
         const std::string terminator = unterminated && before.back() == '\r' ? "\r\n" : eol;
-        if (unterminated && IsOneChange(before, after, "", terminator + lines,
-                                        [&](std::size_t p) { return p == before.size(); }))
+        if (unterminated
+            && IsOneChange(before, after, "", terminator + lines, [&](std::size_t p) { return p == before.size(); }))
             return true;
-        if (IsOneChange(before, after, "", lines,
-                        [&](std::size_t p) { return p == 0 || before[p - 1] == '\n'; }))
+        if (IsOneChange(before, after, "", lines, [&](std::size_t p) { return p == 0 || before[p - 1] == '\n'; }))
             return true;
     }
     return false;
@@ -212,8 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TEntry entry = TakeEntry(data, size);
     const std::string before(reinterpret_cast<const char*>(data), size);
     WriteWholeFile(workFile, before);
-    const std::string what = "section " + Visible(entry.section) + ", key " + Visible(entry.key) + ", value " +
-                             Visible(entry.value) + ", file " + Visible(before);
+    const std::string what = "section " + Visible(entry.section) + ", key " + Visible(entry.key) + ", value "
+        + Visible(entry.value) + ", file " + Visible(before);
 
     const bool written = WritePrivateProfileString(entry.section, entry.key, entry.value, workFile);
     const std::string after = ReadWholeFile(workFile);
@@ -225,23 +223,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string expected(Trim(entry.value));
     const std::optional<std::string> readBack = FindProfileValue(after, entry.section, entry.key);
-    FUZZ_CHECK(readBack == expected, "read back " + Visible(readBack.value_or("(missing)")) + ": " + what +
-                                         ", result " + Visible(after));
+    FUZZ_CHECK(readBack == expected,
+               "read back " + Visible(readBack.value_or("(missing)")) + ": " + what + ", result " + Visible(after));
     const std::string absent = "\x01";
     FUZZ_CHECK(GetPrivateProfileString(entry.section, entry.key, absent, after.size() + 2, workFile) == expected,
                "file reads back differently: " + what);
 
     const std::optional<std::string> oldValue = FindProfileValue(before, entry.section, entry.key);
-    const bool oneChange = oldValue ? IsOneChange(before, after, *oldValue, entry.value, [](std::size_t) { return true; })
-                                    : IsExpectedInsertion(before, after, entry);
+    const bool oneChange = oldValue
+        ? IsOneChange(before, after, *oldValue, entry.value, [](std::size_t) { return true; })
+        : IsExpectedInsertion(before, after, entry);
     FUZZ_CHECK(oneChange, "more changed than the one key: " + what + ", result " + Visible(after));
 
     for (const auto& [section, key] : NamedKeys(before)) {
         if (SameName(section, entry.section) && SameName(key, entry.key))
             continue;
         FUZZ_CHECK(FindProfileValue(before, section, key) == FindProfileValue(after, section, key),
-                   "key " + Visible(key) + " of section " + Visible(section) + " changed: " + what + ", result " +
-                       Visible(after));
+                   "key " + Visible(key) + " of section " + Visible(section) + " changed: " + what + ", result "
+                       + Visible(after));
     }
     return 0;
 }

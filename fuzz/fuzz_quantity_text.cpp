@@ -112,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(!std::isinf(reference), "store did not overflow: " + Visible(text));
-    FUZZ_CHECK(std::memcmp(&stored, &reference, sizeof stored) == 0, "store did not round to nearest: " + Visible(text));
+    FUZZ_CHECK(std::memcmp(&stored, &reference, sizeof stored) == 0,
+               "store did not round to nearest: " + Visible(text));
 
     const std::string written = QuantityToText(stored);
     FUZZ_CHECK(IsStandardForm(written, separator), Visible(text) + " written as " + Visible(written));

@@ -9,7 +9,7 @@
 
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string message) : Message(std::move(message)) {}
+    explicit Exception(std::string message) : Message(std::move(message)) { }
     const char* what() const noexcept override { return Message.c_str(); }
 
     std::string Message;
@@ -45,28 +45,28 @@ public:
 
 class EInvalidOp : public EMathError {
 public:
-    EInvalidOp() : EMathError("Invalid floating point operation") {}
+    EInvalidOp() : EMathError("Invalid floating point operation") { }
 };
 
 class EZeroDivide : public EMathError {
 public:
-    EZeroDivide() : EMathError("Floating point division by zero") {}
+    EZeroDivide() : EMathError("Floating point division by zero") { }
 };
 
 class EOverflow : public EMathError {
 public:
-    EOverflow() : EMathError("Floating point overflow") {}
+    EOverflow() : EMathError("Floating point overflow") { }
 };
 
 class EUnderflow : public EMathError {
 public:
-    EUnderflow() : EMathError("Floating point underflow") {}
+    EUnderflow() : EMathError("Floating point underflow") { }
 };
 
 // The silent failure: ends a handler without anything being shown.
 class EAbort : public Exception {
 public:
-    EAbort() : Exception("Operation aborted") {}
+    EAbort() : Exception("Operation aborted") { }
 };
 
 // A window's stored layout is missing: "Resource <name> not found".

@@ -33,17 +33,17 @@ void FpThrowFault(unsigned faults)
 
 // Each checked operation is one asm statement: clear the flags, the instruction, read the status
 // word. Nothing the compiler does can separate the three.
-#define BRIMSOL_FP_CHECKED_BINARY(name, instruction)                                              \
-    long double name(long double a, long double b)                                                \
-    {                                                                                             \
-        long double r;                                                                            \
-        unsigned short status;                                                                    \
-        asm volatile("fnclex\n\t" instruction " %%st(1), %%st\n\t"                                \
-                     "fnstsw %1"                                                                  \
-                     : "=t"(r), "=a"(status)                                                      \
-                     : "0"(a), "u"(b));                                                           \
-        FpThrowFault(status & FpFaultMask);                                                       \
-        return r;                                                                                 \
+#define BRIMSOL_FP_CHECKED_BINARY(name, instruction)                                                                   \
+    long double name(long double a, long double b)                                                                     \
+    {                                                                                                                  \
+        long double r;                                                                                                 \
+        unsigned short status;                                                                                         \
+        asm volatile("fnclex\n\t" instruction " %%st(1), %%st\n\t"                                                     \
+                     "fnstsw %1"                                                                                       \
+                     : "=t"(r), "=a"(status)                                                                           \
+                     : "0"(a), "u"(b));                                                                                \
+        FpThrowFault(status& FpFaultMask);                                                                             \
+        return r;                                                                                                      \
     }
 
 BRIMSOL_FP_CHECKED_BINARY(FpAdd, "fadd")

@@ -72,10 +72,10 @@ void FpThrowFault(unsigned faults);
 
 // ---- checked operations --------------------------------------------------------------------
 
-long double FpAdd(long double a, long double b);   // a + b
-long double FpSub(long double a, long double b);   // a - b
-long double FpMul(long double a, long double b);   // a * b
-long double FpDiv(long double a, long double b);   // a / b: 0/0 EInvalidOp, x/0 EZeroDivide
+long double FpAdd(long double a, long double b); // a + b
+long double FpSub(long double a, long double b); // a - b
+long double FpMul(long double a, long double b); // a * b
+long double FpDiv(long double a, long double b); // a / b: 0/0 EInvalidOp, x/0 EZeroDivide
 
 // Throws the failure of a store that gave `stored`: EInvalidOp for a NaN, else EOverflow.
 [[noreturn]] void FpThrowStoreFault(double stored);

@@ -6,7 +6,8 @@
 
 #include <utility>
 
-TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName))
+{ }
 
 // Each write has already replaced the file on disk, so there is no cached copy to flush.
 TIniFile::~TIniFile() = default;

@@ -91,7 +91,7 @@ bool FileExists(const std::string& path)
     if (path.find('\0') != std::string::npos) {
         return false;
     }
-    struct stat status {};
+    struct stat status { };
     return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
@@ -115,7 +115,7 @@ bool MakePrivateFolders(const std::string& folder)
         return false;
     }
     // Each prefix ending before a '/' in turn, then the whole path.
-    for (std::size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string prefix = folder.substr(0, slash);
         if (mkdir(prefix.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
             return false;
@@ -124,6 +124,6 @@ bool MakePrivateFolders(const std::string& folder)
             break;
         }
     }
-    struct stat status {};
+    struct stat status { };
     return stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }

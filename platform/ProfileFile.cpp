@@ -5,9 +5,8 @@
 
 #include <optional>
 
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue, std::size_t bufferSize,
-                                    const std::string& fileName)
+std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                                    std::size_t bufferSize, const std::string& fileName)
 {
     std::string content;
     std::optional<std::string> value;
@@ -30,7 +29,6 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     if (!IsWritableProfileEntry(section, key, value)) {
         return false;
     }
-    return ReplaceProfileFile(fileName, [&](const std::string& oldContent) {
-        return WithProfileValue(oldContent, section, key, value);
-    });
+    return ReplaceProfileFile(
+        fileName, [&](const std::string& oldContent) { return WithProfileValue(oldContent, section, key, value); });
 }

@@ -10,9 +10,8 @@
 // The value text of `key` in `section` of `fileName`, or `defaultValue` when the file is missing,
 // unreadable or no regular file, or holds no such section or key. Like any text put into a buffer
 // of `bufferSize` characters, the answer keeps at most bufferSize - 1 of them.
-std::string GetPrivateProfileString(const std::string& section, const std::string& key,
-                                    const std::string& defaultValue, std::size_t bufferSize,
-                                    const std::string& fileName);
+std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                                    std::size_t bufferSize, const std::string& fileName);
 
 // Sets `key` in `section` of `fileName` to `value`. Returns false when the file could not be
 // written or the texts would not make a single key line (see IsWritableProfileEntry); the file is

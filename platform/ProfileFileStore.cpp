@@ -43,14 +43,14 @@ bool StepAllowed(ProfileFileStep step, const std::string& path)
 // Closes the descriptor when it goes out of scope, unless released.
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    explicit FileDescriptor(int fd = -1) : fd_(fd) { }
     ~FileDescriptor()
     {
         if (fd_ >= 0) {
             close(fd_);
         }
     }
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) { }
     FileDescriptor& operator=(FileDescriptor&& other) noexcept
     {
         if (this != &other) {
@@ -158,9 +158,9 @@ FileDescriptor OpenRegularFile(const std::string& path, int flags, struct stat& 
 // The file a replacement goes to: open for reading and writing when it exists, and its folder,
 // in which the temporary file is made and renamed.
 struct TTarget {
-    FileDescriptor file;   // invalid when there is no file yet
-    struct stat status {}; // of `file`
-    bool created = false;  // made just now, through a link to a file not yet there
+    FileDescriptor file;    // invalid when there is no file yet
+    struct stat status { }; // of `file`
+    bool created = false;   // made just now, through a link to a file not yet there
     FileDescriptor folder;
     std::string name;
 };
@@ -181,7 +181,7 @@ bool LocateOpenFile(TTarget& target)
     path.resize(static_cast<std::size_t>(length));
     target.folder = FileDescriptor(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     target.name = NameOf(path);
-    struct stat there {};
+    struct stat there { };
     if (!target.folder.valid()) {
         return false;
     }
@@ -200,7 +200,7 @@ bool OpenTargetOnce(const std::string& path, TTarget& target)
 {
     target.file = OpenRegularFile(path, O_RDWR, target.status);
     if (!target.file.valid() && errno == ENOENT) {
-        struct stat entry {};
+        struct stat entry { };
         if (lstat(path.c_str(), &entry) != 0) {
             if (errno != ENOENT) {
                 return false;
@@ -213,8 +213,7 @@ bool OpenTargetOnce(const std::string& path, TTarget& target)
             return false; // made since the open
         }
         target.file = FileDescriptor(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, kTemporaryMode));
-        if (!target.file.valid() || fstat(target.file.get(), &target.status) != 0 ||
-            !S_ISREG(target.status.st_mode)) {
+        if (!target.file.valid() || fstat(target.file.get(), &target.status) != 0 || !S_ISREG(target.status.st_mode)) {
             return false;
         }
         target.created = target.status.st_size == 0;
@@ -251,7 +250,7 @@ bool ReadOldContent(TTarget& target, std::string& content)
 // the kernel reports it in /proc/self/status as a line "Umask:\t0022".
 mode_t CurrentUmask()
 {
-    struct stat ignored {};
+    struct stat ignored { };
     FileDescriptor fd = OpenRegularFile("/proc/self/status", O_RDONLY, ignored);
     std::string status;
     if (!fd.valid() || !ReadAll(fd.get(), ignored, status)) {
@@ -299,7 +298,7 @@ bool SetFinalPermissions(int fd, const TTarget& target)
     const bool replacing = target.file.valid() && !target.created;
     const mode_t mode = replacing ? (target.status.st_mode & 07777) : (kNewFileMode & ~CurrentUmask());
     if (replacing) {
-        struct stat now {};
+        struct stat now { };
         if (fstat(fd, &now) == 0 && (now.st_uid != target.status.st_uid || now.st_gid != target.status.st_gid)) {
             // Only a privileged process can give a file away; anyone else keeps their own file.
             // chown clears set-id bits, so the mode is set after it.
@@ -339,8 +338,8 @@ bool WriteInPlace(const TTarget& target, const std::string& path, const std::str
     }
     std::size_t written = 0;
     while (written < content.size()) {
-        const ssize_t count = pwrite(target.file.get(), content.data() + written, content.size() - written,
-                                     static_cast<off_t>(written));
+        const ssize_t count =
+            pwrite(target.file.get(), content.data() + written, content.size() - written, static_cast<off_t>(written));
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
@@ -369,7 +368,7 @@ bool ReadProfileFile(const std::string& path, std::string& content)
     if (!IsUsablePath(path) || !StepAllowed(ProfileFileStep::ReadFile, path)) {
         return false;
     }
-    struct stat status {};
+    struct stat status { };
     FileDescriptor fd = OpenRegularFile(path, O_RDONLY, status);
     return fd.valid() && ReadAll(fd.get(), status, content);
 }
@@ -416,8 +415,8 @@ bool ReplaceProfileFile(const std::string& path, const std::function<std::string
     }
     // Step 8: the rename replaces the old file in one move.
     const bool replacesContent = !oldContent.empty();
-    if (!FillTemporary(fd, target, path, newContent, replacesContent) || !StepAllowed(ProfileFileStep::Rename, path) ||
-        renameat(target.folder.get(), temporaryName.c_str(), target.folder.get(), target.name.c_str()) != 0) {
+    if (!FillTemporary(fd, target, path, newContent, replacesContent) || !StepAllowed(ProfileFileStep::Rename, path)
+        || renameat(target.folder.get(), temporaryName.c_str(), target.folder.get(), target.name.c_str()) != 0) {
         const int savedErrno = errno;
         unlinkat(target.folder.get(), temporaryName.c_str(), 0);
         removeCreated();

@@ -155,14 +155,13 @@ bool HasAny(std::string_view text, std::string_view bytes)
 
 bool IsTrimmedName(std::string_view name)
 {
-    return !name.empty() && kBlanks.find(name.front()) == std::string_view::npos &&
-           kBlanks.find(name.back()) == std::string_view::npos;
+    return !name.empty() && kBlanks.find(name.front()) == std::string_view::npos
+        && kBlanks.find(name.back()) == std::string_view::npos;
 }
 
 } // namespace
 
-std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section,
-                                            std::string_view key)
+std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section, std::string_view key)
 {
     const std::vector<Line> lines = SplitLines(content);
     const Location where = Locate(content, lines, section, key);
@@ -205,7 +204,7 @@ bool IsWritableProfileEntry(std::string_view section, std::string_view key, std:
 {
     using namespace std::string_view_literals;
     const std::string_view lineBreaks = "\r\n\0"sv;
-    return !HasAny(section, lineBreaks) && !HasAny(key, lineBreaks) && !HasAny(value, lineBreaks) &&
-           !HasAny(section, "]") && !HasAny(key, "=") && IsTrimmedName(section) && IsTrimmedName(key) &&
-           key.front() != '['; // such a key line would read as a section line
+    return !HasAny(section, lineBreaks) && !HasAny(key, lineBreaks) && !HasAny(value, lineBreaks)
+        && !HasAny(section, "]") && !HasAny(key, "=") && IsTrimmedName(section) && IsTrimmedName(key)
+        && key.front() != '['; // such a key line would read as a section line
 }

@@ -22,8 +22,7 @@
 // The value text of `key` in the first section named `section`, without the blanks around it,
 // or nullopt when the section or the key within it is missing.
 //   "[Setting]\nbChinese = 0 \n", "setting", "BCHINESE" -> "0"
-std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section,
-                                            std::string_view key);
+std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section, std::string_view key);
 
 // `content` with the value of `key` in the first section named `section` set to `value`; every
 // other byte stays where it was. A missing key is added after the section's last key line (or

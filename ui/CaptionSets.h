@@ -20,12 +20,19 @@ struct TCaptionSet {
     const char* Sample;
 };
 
-inline constexpr TCaptionSet kChineseCaptions{
-    "池子的初始容量V0", "入水速度Vin",      "放水速度Vout",      "池子的最大容量Vmax",
-    "装满时间T",        "计算装满时间T",    "计算初始容量V0",    "计算入水速度Vin",
-    "计算放水速度Vout", "计算池子的最大容量VMax", "例子数据Sample Datas"};
+inline constexpr TCaptionSet kChineseCaptions{"池子的初始容量V0",       "入水速度Vin",         "放水速度Vout",
+                                              "池子的最大容量Vmax",     "装满时间T",           "计算装满时间T",
+                                              "计算初始容量V0",         "计算入水速度Vin",     "计算放水速度Vout",
+                                              "计算池子的最大容量VMax", "例子数据Sample Datas"};
 
-inline constexpr TCaptionSet kEnglishCaptions{
-    "Pool Init V0",        "In Water Vin",    "Out Water Vout",       "Pools Max Vmax",
-    "Full Time T",         "Compute Full Time T", "Compute Init V0",  "Compute In Water Vin",
-    "Compute Out Water Vout", "Compute Max Pool Size VMax", "Sample Datas"};
+inline constexpr TCaptionSet kEnglishCaptions{"Pool Init V0",
+                                              "In Water Vin",
+                                              "Out Water Vout",
+                                              "Pools Max Vmax",
+                                              "Full Time T",
+                                              "Compute Full Time T",
+                                              "Compute Init V0",
+                                              "Compute In Water Vin",
+                                              "Compute Out Water Vout",
+                                              "Compute Max Pool Size VMax",
+                                              "Sample Datas"};

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kQuietZoneModules = 4;  // the light margin a QR reader needs around the code
+constexpr int kQuietZoneModules = 4; // the light margin a QR reader needs around the code
 constexpr uchar kDark = 0;
 constexpr uchar kLight = 255;
 
@@ -17,14 +17,13 @@ struct QRcodeDeleter {
     void operator()(QRcode* code) const { QRcode_free(code); }
 };
 
-}  // namespace
+} // namespace
 
 QImage SiteCodeImage(const std::string& text)
 {
     // Byte mode keeps the address exactly as written; version 0 lets the library pick the
     // smallest code that holds it.
-    const std::unique_ptr<QRcode, QRcodeDeleter> code(
-        QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_M));
+    const std::unique_ptr<QRcode, QRcodeDeleter> code(QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_M));
     if (!code)
         throw std::length_error("text does not fit a QR code: " + text);
 

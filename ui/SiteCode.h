@@ -8,7 +8,7 @@
 
 #include <string>
 
-inline constexpr int kSiteCodeSize = 210;  // width and height of the picture in pixels
+inline constexpr int kSiteCodeSize = 210; // width and height of the picture in pixels
 
 // The picture of the QR code of `text` (UTF-8), 8-bit grey, black modules on white.
 //   "https://brimsol.example.org/" -> version 3, 29 modules + quiet zone = 37, 5 pixels each

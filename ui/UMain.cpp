@@ -32,8 +32,8 @@ ShellOpenFailed ReportNothingOpened(const std::string& target)
 {
     return [target] {
         if (Application)
-            Application->MessageBox(kNothingOpenedChinese + target + kNothingOpenedEnglish + target,
-                                    kSystemHintCaption, MB_ICONWARNING);
+            Application->MessageBox(kNothingOpenedChinese + target + kNothingOpenedEnglish + target, kSystemHintCaption,
+                                    MB_ICONWARNING);
     };
 }
 
@@ -89,8 +89,7 @@ void TFrmMain::BindEvents()
     Bind(BtnComputeVMax, &QPushButton::clicked, [this](QObject* Sender) { BtnComputeVMaxClick(Sender); });
     Bind(BtnComputeVout, &QPushButton::clicked, [this](QObject* Sender) { BtnComputeVoutClick(Sender); });
     Bind(BtnComputeVin, &QPushButton::clicked, [this](QObject* Sender) { BtnComputeVinClick(Sender); });
-    Bind(BtnComputeFullTime, &QPushButton::clicked,
-         [this](QObject* Sender) { BtnComputeFullTimeClick(Sender); });
+    Bind(BtnComputeFullTime, &QPushButton::clicked, [this](QObject* Sender) { BtnComputeFullTimeClick(Sender); });
 
     OnShow = [this](QObject* Sender) { FormShow(Sender); };
 }
@@ -98,8 +97,7 @@ void TFrmMain::BindEvents()
 void TFrmMain::AddStatusPanels()
 {
     StatusBar1->AddPanel(kStatusPanelWidth, Text(kReadyPanel));
-    StatusBar1->AddPanel(kStatusPanelWidth,
-                         Text(kRightsNoticeChinese) + QLatin1Char(' ') + Text(kRightsNoticeEnglish));
+    StatusBar1->AddPanel(kStatusPanelWidth, Text(kRightsNoticeChinese) + QLatin1Char(' ') + Text(kRightsNoticeEnglish));
 }
 
 // Pool quantities -----------------------------------------------------------------------------
@@ -111,8 +109,7 @@ void TFrmMain::SetSampleDatas()
 
 void TFrmMain::GetEditDatas()
 {
-    const TPoolTexts texts{EditV0->Text(), EditVmax->Text(), EditVout->Text(), EditVin->Text(),
-                           EditT->Text()};
+    const TPoolTexts texts{EditV0->Text(), EditVmax->Text(), EditVout->Text(), EditVin->Text(), EditT->Text()};
     ReadPoolTexts(texts, PoolDatas);
 }
 

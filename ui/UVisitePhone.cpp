@@ -18,8 +18,8 @@ TFrmVisitePhone::TFrmVisitePhone(TComponent* Owner)
     Img2DimsCode->resize(kSiteCodeSize, kSiteCodeSize);
     // A picture has no caption: a screen reader names it by these, with the address it leads to.
     Img2DimsCode->setAccessibleName(QStringLiteral("本软件网站的二维码2-D code of the program's web page"));
-    Img2DimsCode->setAccessibleDescription(QStringLiteral("手机扫描即可访问A phone's camera reading it opens ") +
-                                           QString::fromUtf8(kWebAddress));
+    Img2DimsCode->setAccessibleDescription(QStringLiteral("手机扫描即可访问A phone's camera reading it opens ")
+                                           + QString::fromUtf8(kWebAddress));
     Bind(BtnClose, &QPushButton::clicked, [this](QObject* Sender) { BtnCloseClick(Sender); });
 }
 

@@ -86,8 +86,7 @@ QString DisplayText(const std::string& text)
 std::string Demangled(const char* name)
 {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                                    std::free);
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
     return status == 0 && readable ? std::string(readable.get()) : std::string(name);
 }
 
@@ -247,8 +246,8 @@ void TApplication::ShowGenericReport(const std::string& typeName, const std::str
     // No code address is known for a C++ exception, so the address part stays zero.
     const std::string exe = ::ExeName();
     const std::string module = exe.substr(exe.find_last_of('/') + 1);
-    const std::string text = "Exception " + typeName + " in module " + module + " at 0000000000000000.\r\n" +
-                             WithErrorFullStop(what) + "\r\n";
+    const std::string text = "Exception " + typeName + " in module " + module + " at 0000000000000000.\r\n"
+        + WithErrorFullStop(what) + "\r\n";
     MessageBox(text, kGenericReportCaption, MB_ICONSTOP);
 }
 

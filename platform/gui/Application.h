@@ -39,7 +39,7 @@ public:
     TApplication(int argc, char** argv);
     ~TApplication() override;
 
-    void Initialize() {}
+    void Initialize() { }
 
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& title);
@@ -47,8 +47,7 @@ public:
     // Creates a window of class T. `reference` points to the new object before its constructor
     // runs and is reset to null when the constructor throws (the failure is passed on). The first
     // form created becomes MainForm.
-    template <class T>
-    void CreateForm(T*& reference);
+    template <class T> void CreateForm(T*& reference);
 
     TForm* MainForm() const { return FMainForm; }
 
@@ -82,8 +81,7 @@ public:
     void SetDecimalSeparatorHandler(std::function<void(char)> handler);
 
     // Test hook: when set, message boxes are passed to it instead of being shown.
-    using MessageBoxHook = std::function<int(const std::string& text, const std::string& caption,
-                                             unsigned flags)>;
+    using MessageBoxHook = std::function<int(const std::string& text, const std::string& caption, unsigned flags)>;
     void SetMessageBoxHook(MessageBoxHook hook) { FMessageBoxHook = std::move(hook); }
 
 protected:
@@ -119,8 +117,7 @@ extern TApplication* Application;
 //   "Done." -> "Done."    "Stop!" -> "Stop!"    "" -> ""
 std::string WithErrorFullStop(const std::string& message);
 
-template <class T>
-void TApplication::CreateForm(T*& reference)
+template <class T> void TApplication::CreateForm(T*& reference)
 {
     // Storage first, so the reference is valid while the constructor runs.
     void* storage = ::operator new(sizeof(T));

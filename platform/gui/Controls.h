@@ -85,7 +85,7 @@ class TAutoSizeLabel : public QLabel {
     Q_OBJECT
 
 public:
-    explicit TAutoSizeLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+    explicit TAutoSizeLabel(QWidget* parent = nullptr) : QLabel(parent) { }
 
     void SetCaption(const QString& caption);
 
@@ -96,14 +96,12 @@ private:
     bool FSizePending = false;
 };
 
-template <class Handler>
-void BindDropDown(QMenu* menu, Handler handler)
+template <class Handler> void BindDropDown(QMenu* menu, Handler handler)
 {
     Bind(menu, &QMenu::aboutToShow, handler);
 }
 
-template <class Handler>
-void BindMenuItem(QAction* item, Handler handler)
+template <class Handler> void BindMenuItem(QAction* item, Handler handler)
 {
     QObject::connect(item, &QAction::triggered, item, [item, handler](bool checked) {
         // Qt flips a checkable item on a click; the marks here are set by the program only.

@@ -14,8 +14,7 @@
 #include <utility>
 
 // Runs `handler` and passes any failure to the application object.
-template <class Handler>
-void RunGuarded(QObject* sender, Handler&& handler) noexcept
+template <class Handler> void RunGuarded(QObject* sender, Handler&& handler) noexcept
 {
     try {
         std::forward<Handler>(handler)();
@@ -26,10 +25,8 @@ void RunGuarded(QObject* sender, Handler&& handler) noexcept
 }
 
 // Connects `signal` of `sender` to a notify-event handler taking the sender.
-template <class Sender, class Signal, class Handler>
-void Bind(Sender* sender, Signal signal, Handler handler)
+template <class Sender, class Signal, class Handler> void Bind(Sender* sender, Signal signal, Handler handler)
 {
-    QObject::connect(sender, signal, sender, [sender, handler] {
-        RunGuarded(sender, [&] { handler(static_cast<QObject*>(sender)); });
-    });
+    QObject::connect(sender, signal, sender,
+                     [sender, handler] { RunGuarded(sender, [&] { handler(static_cast<QObject*>(sender)); }); });
 }

@@ -57,8 +57,7 @@ int Scaled(int value, int measured, int stored)
 
 } // namespace
 
-TForm::TForm(TComponent* /*Owner*/, const std::string& className, LayoutReader layout)
-    : FClassName(className)
+TForm::TForm(TComponent* /*Owner*/, const std::string& className, LayoutReader layout) : FClassName(className)
 {
     if (!layout)
         throw EResNotFound::ForResource(className);
@@ -80,8 +79,8 @@ bool TForm::event(QEvent* event)
     // A stored layout sets the window's own properties before it creates any control. Taking
     // the window font the moment it is set lets every control start in it, so captions are
     // measured once, in the face they are shown in, and no other face is loaded for them.
-    if (event->type() == QEvent::DynamicPropertyChange &&
-        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kFontPixelSize)
+    if (event->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kFontPixelSize)
         ApplyWindowFont();
     return QMainWindow::event(event);
 }
@@ -122,8 +121,8 @@ void TForm::ScaleToTextHeight()
 void TForm::FixFrame()
 {
     const bool dialog = property(kDialogFrame).toBool();
-    Qt::WindowFlags flags = (dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
-                            Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = (dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (!dialog)
         flags |= Qt::WindowMinimizeButtonHint;
     setWindowFlags(flags);
@@ -283,8 +282,8 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
     // A window manager that minimised the modal window all the same, leaving its owner visible
     // and taking no input: restoring or activating the owner brings the window back.
     const bool ownerBack = event->type() == QEvent::WindowStateChange || event->type() == QEvent::WindowActivate;
-    if (FModalLoop && watched == FOwner && ownerBack && (windowState() & Qt::WindowMinimized) &&
-        !(FOwner->windowState() & Qt::WindowMinimized)) {
+    if (FModalLoop && watched == FOwner && ownerBack && (windowState() & Qt::WindowMinimized)
+        && !(FOwner->windowState() & Qt::WindowMinimized)) {
         QTimer::singleShot(0, this, [this] {
             if (!FModalLoop)
                 return;

@@ -96,8 +96,7 @@ private:
 };
 
 // The layout reader of a window class: Ui class `UiT` built on the window.
-template <class UiT>
-TForm::LayoutReader StoredLayout(UiT& ui)
+template <class UiT> TForm::LayoutReader StoredLayout(UiT& ui)
 {
     return [&ui](QMainWindow* window) { ui.setupUi(window); };
 }

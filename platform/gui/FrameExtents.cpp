@@ -16,11 +16,9 @@ namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
 
-template <class Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+template <class Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
-template <class Reply>
-ReplyPtr<Reply> Owned(Reply* reply)
+template <class Reply> ReplyPtr<Reply> Owned(Reply* reply)
 {
     return ReplyPtr<Reply>(reply, &std::free);
 }
@@ -34,8 +32,8 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 }
 
 // The 32-bit values (cardinals, atoms) of a window's property, or an empty list when it is not set.
-std::vector<uint32_t> Values32(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-                                xcb_atom_t type, uint32_t maxCount)
+std::vector<uint32_t> Values32(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                               uint32_t maxCount)
 {
     const auto reply = Owned(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, property, type, 0, maxCount), nullptr));

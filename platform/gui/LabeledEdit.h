@@ -13,7 +13,7 @@
 
 class TBoundLabel : public QLabel {
 public:
-    explicit TBoundLabel(QWidget* parent) : QLabel(parent) {}
+    explicit TBoundLabel(QWidget* parent) : QLabel(parent) { }
 
     // Sets the text, sizes the label to it and places it above its edit again.
     void SetCaption(const QString& caption);

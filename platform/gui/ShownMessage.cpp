@@ -15,8 +15,7 @@ constexpr char32_t kDeletePicture = 0x2421;
 
 bool IsBidiFormatting(char32_t c)
 {
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 bool IsC1ControlOrSeparator(char32_t c)

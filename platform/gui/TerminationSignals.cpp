@@ -17,7 +17,7 @@ extern "C" void OnTerminationSignal(int)
 {
     const char byte = 1;
     const ssize_t written = write(gPipe[1], &byte, 1); // async-signal-safe
-    (void)written; // a full pipe already holds a pending request
+    (void)written;                                     // a full pipe already holds a pending request
 }
 
 } // namespace
@@ -29,7 +29,7 @@ TTerminationSignals::TTerminationSignals(std::function<void()> onSignal) : FOnSi
     FNotifier = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
     connect(FNotifier, &QSocketNotifier::activated, this, [this] { Drain(); });
 
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -41,7 +41,7 @@ TTerminationSignals::~TTerminationSignals()
 {
     if (!FNotifier)
         return;
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = SIG_DFL;
     for (int signal : kTerminationSignals)
         sigaction(signal, &action, nullptr);
@@ -54,8 +54,7 @@ TTerminationSignals::~TTerminationSignals()
 void TTerminationSignals::Drain()
 {
     char buffer[64];
-    while (read(gPipe[0], buffer, sizeof buffer) > 0) {
-    }
+    while (read(gPipe[0], buffer, sizeof buffer) > 0) { }
     if (FOnSignal)
         FOnSignal();
 }

@@ -12,8 +12,8 @@ namespace {
 
 struct TBinaryFormat {
     int significandBits;
-    long lowestQuantumExponent;  // exponent of the smallest subnormal
-    long overflowExponent;       // magnitudes from 2^this on are out of range
+    long lowestQuantumExponent; // exponent of the smallest subnormal
+    long overflowExponent;      // magnitudes from 2^this on are out of range
 };
 constexpr TBinaryFormat Extended{64, -16445, 16384};
 constexpr TBinaryFormat Double{53, -1074, 1024};
@@ -32,8 +32,8 @@ mpq_class PowerOfTwo(long e)
 // floor(log2(a)) for a > 0.
 long FloorLog2(const mpq_class& a)
 {
-    const long e = static_cast<long>(mpz_sizeinbase(a.get_num_mpz_t(), 2)) -
-                   static_cast<long>(mpz_sizeinbase(a.get_den_mpz_t(), 2));
+    const long e = static_cast<long>(mpz_sizeinbase(a.get_num_mpz_t(), 2))
+        - static_cast<long>(mpz_sizeinbase(a.get_den_mpz_t(), 2));
     return a >= PowerOfTwo(e) ? e : e - 1;
 }
 

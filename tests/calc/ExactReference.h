@@ -16,12 +16,12 @@ namespace ExactReference {
 std::optional<mpq_class> RoundExtended(const mpq_class& x);
 std::optional<mpq_class> RoundDouble(const mpq_class& x);
 
-mpq_class PowerOfTen(long k);                     // exact 10^k
-mpq_class ExtendedPowerOfTen(long k);             // 10^k rounded to the extended format
+mpq_class PowerOfTen(long k);         // exact 10^k
+mpq_class ExtendedPowerOfTen(long k); // 10^k rounded to the extended format
 
-mpq_class FromLongDouble(long double x);          // exact value of a finite argument
+mpq_class FromLongDouble(long double x); // exact value of a finite argument
 mpq_class FromDouble(double x);
-double ToDouble(const mpq_class& x);              // x must be a double value
+double ToDouble(const mpq_class& x); // x must be a double value
 
 // Reading a text. value carries the sign except for zero, whose sign is in negative.
 struct TReading {
@@ -40,9 +40,9 @@ struct TPool {
     mpq_class V0, Vmax, Vout, Vin, T;
 };
 struct TSolved {
-    bool fault = false;       // a floating-point failure
-    bool filled = true;       // the precondition held
-    mpq_class result;         // the target quantity when neither of the above
+    bool fault = false; // a floating-point failure
+    bool filled = true; // the precondition held
+    mpq_class result;   // the target quantity when neither of the above
 };
 enum class TTarget { FullTime, V0, VMax, Vout, Vin };
 TSolved Solve(TTarget target, const TPool& pool);

@@ -14,8 +14,8 @@
 // Found by argument lookup from the assertion messages, so beside TPoolDatas.
 static std::ostream& operator<<(std::ostream& out, const TPoolDatas& d)
 {
-    return out << "{V0 " << d.V0 << ", Vmax " << d.Vmax << ", Vout " << d.Vout << ", Vin " << d.Vin
-               << ", T " << d.T << "}";
+    return out << "{V0 " << d.V0 << ", Vmax " << d.Vmax << ", Vout " << d.Vout << ", Vin " << d.Vin << ", T " << d.T
+               << "}";
 }
 
 namespace {
@@ -36,8 +36,14 @@ struct TNamedOperation {
 const TNamedOperation FullTime{"ComputeFullTime", ComputeFullTime};
 const TNamedOperation V0{"ComputeV0", ComputeV0};
 const TNamedOperation VMax{"ComputeVMax", ComputeVMax};
-const TNamedOperation Vout{"ComputeVout", [](TPoolDatas& d) { ComputeVout(d); return true; }};
-const TNamedOperation Vin{"ComputeVin", [](TPoolDatas& d) { ComputeVin(d); return true; }};
+const TNamedOperation Vout{"ComputeVout", [](TPoolDatas& d) {
+                               ComputeVout(d);
+                               return true;
+                           }};
+const TNamedOperation Vin{"ComputeVin", [](TPoolDatas& d) {
+                              ComputeVin(d);
+                              return true;
+                          }};
 
 struct TSolveCase {
     const char* name;

@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <string>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -37,9 +37,10 @@ TEST(PowersOfTen, DecadeBoundsCarryTheirRoundingDirection)
     for (long k = PowersOfTen::LowestDecade; k <= PowersOfTen::HighestDecade; ++k) {
         const auto& bound = PowersOfTen::DecadeBounds[k - PowersOfTen::LowestDecade];
         ExpectCorrectlyRounded(bound.value, k);
-        EXPECT_EQ(bound.direction, cmp(FromLongDouble(bound.value), PowerOfTen(k)) > 0   ? 1
-                                   : cmp(FromLongDouble(bound.value), PowerOfTen(k)) < 0 ? -1
-                                                                                          : 0)
+        EXPECT_EQ(bound.direction,
+                  cmp(FromLongDouble(bound.value), PowerOfTen(k)) > 0       ? 1
+                      : cmp(FromLongDouble(bound.value), PowerOfTen(k)) < 0 ? -1
+                                                                            : 0)
             << "10^" << k;
     }
 }
@@ -49,7 +50,8 @@ TEST(PowersOfTen, DecimalExponentAroundEveryPowerOfTen)
     // The doubles nearest to each 10^k and their neighbours, where an estimate is easiest to miss.
     for (int k = -323; k <= 308; ++k) {
         const double nearest = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
-        for (double x : {std::nextafter(nearest, 0.0), nearest, std::nextafter(nearest, std::numeric_limits<double>::infinity())}) {
+        for (double x : {std::nextafter(nearest, 0.0), nearest,
+                         std::nextafter(nearest, std::numeric_limits<double>::infinity())}) {
             const int expected = cmp(FromLongDouble(x), PowerOfTen(k)) >= 0 ? k + 1 : k;
             EXPECT_EQ(PowersOfTen::DecimalExponent(x), expected) << x;
         }

@@ -41,16 +41,31 @@ TEST_F(QuantityText, ReadsValidTexts)
 {
     // Each expected value is reached by at most one rounded step, so the literal is exact.
     const TReadCase cases[] = {
-        {" 12.5 ", 12.5L},      {"+.5", 0.5L},        {".", 0.0L},        {"007", 7.0L},
-        {"1E", 1.0L},           {"1e+", 1.0L},        {"1E-5", 1e-5L},    {"-2.5", -2.5L},
-        {"12.50", 12.5L},       {"2E1", 20.0L},       {"4.0", 4.0L},      {"   -.25e1  ", -2.5L},
-        {"1E00000000005", 1e5L}, {".e", 0.0L},
+        {" 12.5 ", 12.5L},
+        {"+.5", 0.5L},
+        {".", 0.0L},
+        {"007", 7.0L},
+        {"1E", 1.0L},
+        {"1e+", 1.0L},
+        {"1E-5", 1e-5L},
+        {"-2.5", -2.5L},
+        {"12.50", 12.5L},
+        {"2E1", 20.0L},
+        {"4.0", 4.0L},
+        {"   -.25e1  ", -2.5L},
+        {"1E00000000005", 1e5L},
+        {".e", 0.0L},
         // Around 2^64, where the accumulated digits first need rounding: ties go to even.
-        {"18446744073709551615", 0xFFFFFFFFFFFFFFFFp0L}, {"18446744073709551616", 0x1p64L},
-        {"18446744073709551617", 0x1p64L},               {"18446744073709551619", 0x1p64L + 4},
-        {"1844674407370955161.9", (0x1p64L + 4) / 10}, {"0.1", 0.1L},       {"123456789012345678", 123456789012345678.0L},
+        {"18446744073709551615", 0xFFFFFFFFFFFFFFFFp0L},
+        {"18446744073709551616", 0x1p64L},
+        {"18446744073709551617", 0x1p64L},
+        {"18446744073709551619", 0x1p64L + 4},
+        {"1844674407370955161.9", (0x1p64L + 4) / 10},
+        {"0.1", 0.1L},
+        {"123456789012345678", 123456789012345678.0L},
         // More than 19 digits, leading zeros among them, yet an accumulator that stays exact.
-        {"00000000000000000000012", 12.0L}, {"0.000000000000000000001", 1e-21L},
+        {"00000000000000000000012", 12.0L},
+        {"0.000000000000000000001", 1e-21L},
     };
     for (const TReadCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -72,13 +87,46 @@ TEST_F(QuantityText, MinusZeroIsNegativeZero)
 TEST_F(QuantityText, RefusesTextsThatAreNoNumber)
 {
     const std::string cases[] = {
-        "", "  ", "+", "-", "e5", "E", "- 1", "+-1", "--1", "1 000", "1,000", "1.2.3",
-        "0x10", "INF", "-INF", "NAN", "1e5.5", "\t1", "1\t", "1 e5", "1e 5", "1e+-5", "1e5 5",
-        "1d5", "١", "\xEF\xBC\x91", "\xA3\xB1", std::string("1\0", 2), "12a", " . .",
+        "",
+        "  ",
+        "+",
+        "-",
+        "e5",
+        "E",
+        "- 1",
+        "+-1",
+        "--1",
+        "1 000",
+        "1,000",
+        "1.2.3",
+        "0x10",
+        "INF",
+        "-INF",
+        "NAN",
+        "1e5.5",
+        "\t1",
+        "1\t",
+        "1 e5",
+        "1e 5",
+        "1e+-5",
+        "1e5 5",
+        "1d5",
+        "١",
+        "\xEF\xBC\x91",
+        "\xA3\xB1",
+        std::string("1\0", 2),
+        "12a",
+        " . .",
         // The exponent stops once it reaches 500, leaving the rest unread.
-        "1E5000", "1E-5000", "1E50000",
+        "1E5000",
+        "1E-5000",
+        "1E50000",
         // Beyond the extended range.
-        "1E4999", "1.2E4932", "1E4933", std::string(4940, '9'), "1." + std::string(5000, '0'),
+        "1E4999",
+        "1.2E4932",
+        "1E4933",
+        std::string(4940, '9'),
+        "1." + std::string(5000, '0'),
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.size() > 40 ? text.substr(0, 40) + "..." : text);
@@ -126,16 +174,15 @@ TEST_F(QuantityText, LongDigitStrings)
     // Many leading zeros cost nothing; many digits are rounded step by step.
     EXPECT_EQ(TextToQuantity(std::string(10000, '0') + "42"), 42.0L);
     EXPECT_EQ(QuantityToText(StoreQuantity(TextToQuantity("1" + std::string(300, '0')))), "1E300");
-    EXPECT_EQ(QuantityToText(StoreQuantity(TextToQuantity(std::string(300, '3') + "e-300"))),
-              "0.333333333333333");
+    EXPECT_EQ(QuantityToText(StoreQuantity(TextToQuantity(std::string(300, '3') + "e-300"))), "0.333333333333333");
 }
 
 TEST_F(QuantityText, ReadingRunsUnderItsOwnSettingWhateverTheCaller)
 {
     // Texts for each way of reading: a whole number (no setting made), one of 64 bits that a
     // 53-bit setting would round, a scaled one, one that overflows, and digits beyond 2^64.
-    const std::string texts[] = {"-42", "9007199254740993", "0.1", "-2.5E-7", "1E4999",
-                                 "123456789012345678901234567890", "9223372036854775808"};
+    const std::string texts[] = {
+        "-42", "9007199254740993", "0.1", "-2.5E-7", "1E4999", "123456789012345678901234567890", "9223372036854775808"};
     std::vector<long double> expected;
     for (const std::string& text : texts) {
         try {
@@ -158,8 +205,7 @@ TEST_F(QuantityText, ReadingRunsUnderItsOwnSettingWhateverTheCaller)
             long double value = std::numeric_limits<long double>::quiet_NaN();
             try {
                 value = TextToQuantity(texts[i]);
-            } catch (const EConvertError&) {
-            }
+            } catch (const EConvertError&) { }
             const unsigned short after = FpGetControlWord();
             InitFloatingPoint();
             EXPECT_EQ(after & FpControlWordSettingBits, caller & FpControlWordSettingBits);
@@ -227,8 +273,8 @@ TEST_F(QuantityText, StoreRoundsToNearestEvenAndToSubnormals)
     // 1 + 2^-53 is a tie between 1 and 1 + 2^-52: even wins; a hair above goes up.
     EXPECT_EQ(StoreQuantity(1.0L + 0x1p-53L), 1.0);
     EXPECT_EQ(StoreQuantity(1.0L + 0x1p-53L + 0x1p-63L), 1.0 + 0x1p-52);
-    EXPECT_EQ(StoreQuantity(0x1.8p-1074L), FromBits(2));   // tie between 1 and 2 subnormal units
-    EXPECT_EQ(StoreQuantity(0x1p-1075L), 0.0);              // tie with zero: even
+    EXPECT_EQ(StoreQuantity(0x1.8p-1074L), FromBits(2)); // tie between 1 and 2 subnormal units
+    EXPECT_EQ(StoreQuantity(0x1p-1075L), 0.0);           // tie with zero: even
     EXPECT_EQ(StoreQuantity(0x1.0000001p-1075L), FromBits(1));
     EXPECT_EQ(StoreQuantity(1e-4000L), 0.0);
 }
@@ -271,7 +317,7 @@ TEST_F(QuantityText, WritesTheStandardForm)
         {0.00012345678901234567, "0.000123456789012346"},
         {99999.99999999999, "100000"},
         {0.1, "0.1"},
-        {1e14 + 0.5, "100000000000001"},  // the half at the 16th digit goes up
+        {1e14 + 0.5, "100000000000001"}, // the half at the 16th digit goes up
         {123456.7890123, "123456.7890123"},
         {std::numeric_limits<double>::infinity(), "INF"},
         {-std::numeric_limits<double>::infinity(), "-INF"},

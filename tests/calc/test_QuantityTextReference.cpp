@@ -167,11 +167,21 @@ TEST_F(ReferenceSweep, ReadsExtremeScales)
         const std::string zeros(Below(5300), '0');
         std::string text;
         switch (Below(5)) {
-        case 0: text = "1e" + std::to_string(exponent); break;
-        case 1: text = "-9.99e-" + std::to_string(exponent); break;
-        case 2: text = "0." + zeros + "1e-" + std::to_string(exponent % 500); break;
-        case 3: text = "." + zeros + "25"; break;
-        default: text = "1" + zeros.substr(0, 4950) + "e-" + std::to_string(exponent % 500); break;
+        case 0:
+            text = "1e" + std::to_string(exponent);
+            break;
+        case 1:
+            text = "-9.99e-" + std::to_string(exponent);
+            break;
+        case 2:
+            text = "0." + zeros + "1e-" + std::to_string(exponent % 500);
+            break;
+        case 3:
+            text = "." + zeros + "25";
+            break;
+        default:
+            text = "1" + zeros.substr(0, 4950) + "e-" + std::to_string(exponent % 500);
+            break;
         }
         CompareReading(text, '.');
     }
@@ -232,8 +242,16 @@ TEST_F(ReferenceSweep, SolversRoundWhereTheRulesSay)
         {TTarget::FullTime, &TPoolDatas::T, ComputeFullTime},
         {TTarget::V0, &TPoolDatas::V0, ComputeV0},
         {TTarget::VMax, &TPoolDatas::Vmax, ComputeVMax},
-        {TTarget::Vout, &TPoolDatas::Vout, [](TPoolDatas& d) { ComputeVout(d); return true; }},
-        {TTarget::Vin, &TPoolDatas::Vin, [](TPoolDatas& d) { ComputeVin(d); return true; }},
+        {TTarget::Vout, &TPoolDatas::Vout,
+         [](TPoolDatas& d) {
+             ComputeVout(d);
+             return true;
+         }},
+        {TTarget::Vin, &TPoolDatas::Vin,
+         [](TPoolDatas& d) {
+             ComputeVin(d);
+             return true;
+         }},
     };
     // Mostly ordinary magnitudes with full significands, sometimes anything at all.
     auto quantity = [this]() {
@@ -265,12 +283,12 @@ TEST_F(ReferenceSweep, SolversRoundWhereTheRulesSay)
                 if (expected.result == 0 && datas.*op.field == 0)
                     wanted.*op.field = datas.*op.field;
             }
-            const bool same = fault == expected.fault && (fault || filled == expected.filled) &&
-                              std::memcmp(&datas, &wanted, sizeof datas) == 0;
+            const bool same = fault == expected.fault && (fault || filled == expected.filled)
+                && std::memcmp(&datas, &wanted, sizeof datas) == 0;
             if (!same && Report())
                 ADD_FAILURE() << std::hexfloat << "target " << static_cast<int>(op.target) << " V0 " << before.V0
-                              << " Vmax " << before.Vmax << " Vout " << before.Vout << " Vin " << before.Vin
-                              << " T " << before.T << ": fault " << fault << "/" << expected.fault;
+                              << " Vmax " << before.Vmax << " Vout " << before.Vout << " Vin " << before.Vin << " T "
+                              << before.T << ": fault " << fault << "/" << expected.fault;
         }
     }
 }

@@ -23,11 +23,9 @@ TEST(Exceptions, MessagesAsShownToTheUser)
         {"underflow", [] { throw EUnderflow(); }, "Floating point underflow"},
         {"convert", [] { throw EConvertError::InvalidFloat(" 1 000 "); },
          "' 1 000 ' is not a valid floating point value"},
-        {"convert empty", [] { throw EConvertError::InvalidFloat(""); },
-         "'' is not a valid floating point value"},
+        {"convert empty", [] { throw EConvertError::InvalidFloat(""); }, "'' is not a valid floating point value"},
         {"resource", [] { throw EResNotFound::ForResource("TFrmMain"); }, "Resource TFrmMain not found"},
-        {"ini", [] { throw EIniFileException::UnableToWrite("/opt/calc.ini"); },
-         "Unable to write to /opt/calc.ini"},
+        {"ini", [] { throw EIniFileException::UnableToWrite("/opt/calc.ini"); }, "Unable to write to /opt/calc.ini"},
     };
     for (const auto& c : cases) {
         try {

@@ -17,9 +17,18 @@ volatile long double runtimeZero = 0;
 volatile long double runtimeOne = 1;
 volatile long double runtimeLargest = std::numeric_limits<long double>::max();
 
-long double Zero() { return runtimeZero; }
-long double One() { return runtimeOne; }
-long double Largest() { return runtimeLargest; }
+long double Zero()
+{
+    return runtimeZero;
+}
+long double One()
+{
+    return runtimeOne;
+}
+long double Largest()
+{
+    return runtimeLargest;
+}
 
 unsigned Mxcsr()
 {
@@ -35,7 +44,7 @@ protected:
 
 TEST_F(FloatingPoint, InitialisationMasksEveryFault)
 {
-    FpSetControlWord(0x1332);  // a setting with traps, as another library might leave it
+    FpSetControlWord(0x1332); // a setting with traps, as another library might leave it
     InitFloatingPoint();
     EXPECT_TRUE(FpIsControlWord(FpGetControlWord())) << std::hex << FpGetControlWord();
     EXPECT_EQ(Mxcsr() & ~0x3Fu, FpMxcsr);
@@ -53,9 +62,9 @@ TEST_F(FloatingPoint, OperandsKeepTheirOrder)
 TEST_F(FloatingPoint, ResultsCarryTheFullSignificandTiesToEven)
 {
     EXPECT_EQ(FpSub(FpAdd(One(), 0x1p-63L), One()), 0x1p-63L);           // 64 bits kept
-    EXPECT_EQ(FpAdd(One(), 0x1p-64L), 1.0L);                               // tie: to even
-    EXPECT_EQ(FpAdd(FpAdd(One(), 0x1p-63L), 0x1p-64L), 1.0L + 0x1p-62L);  // tie: to even, up
-    EXPECT_EQ(FpAdd(One(), 0x1.000002p-64L), 1.0L + 0x1p-63L);             // above the tie
+    EXPECT_EQ(FpAdd(One(), 0x1p-64L), 1.0L);                             // tie: to even
+    EXPECT_EQ(FpAdd(FpAdd(One(), 0x1p-63L), 0x1p-64L), 1.0L + 0x1p-62L); // tie: to even, up
+    EXPECT_EQ(FpAdd(One(), 0x1.000002p-64L), 1.0L + 0x1p-63L);           // above the tie
     EXPECT_EQ(FpDiv(One(), 3), 0xAAAAAAAAAAAAAAABp-65L);
 }
 
@@ -80,11 +89,14 @@ TEST_F(FloatingPoint, FaultsThrowTheirFailure)
         {"inf-inf", [inf] { return FpSub(inf * One(), inf); }, typeid(EInvalidOp), invalid},
         {"0*inf", [inf] { return FpMul(Zero(), inf); }, typeid(EInvalidOp), invalid},
         {"max+max", [] { return FpAdd(Largest(), Largest()); }, typeid(EOverflow), overflow},
-        {"max*2 literal", [] { return FpMul(std::numeric_limits<long double>::max(), 2.0L); }, typeid(EOverflow), overflow},
+        {"max*2 literal", [] { return FpMul(std::numeric_limits<long double>::max(), 2.0L); }, typeid(EOverflow),
+         overflow},
         {"1/tiny", [] { return FpDiv(One(), 1e-4940L); }, typeid(EOverflow), overflow},
-        {"double overflow", [] { return static_cast<long double>(FpToDouble(1e309L * One())); }, typeid(EOverflow), overflow},
+        {"double overflow", [] { return static_cast<long double>(FpToDouble(1e309L * One())); }, typeid(EOverflow),
+         overflow},
         {"double of inf", [inf] { return static_cast<long double>(FpToDouble(inf)); }, typeid(EOverflow), overflow},
-        {"double of NaN", [] { return static_cast<long double>(FpToDouble(std::nanl(""))); }, typeid(EInvalidOp), invalid},
+        {"double of NaN", [] { return static_cast<long double>(FpToDouble(std::nanl(""))); }, typeid(EInvalidOp),
+         invalid},
     };
     for (const TFaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +115,7 @@ TEST_F(FloatingPoint, FaultsThrowTheirFailure)
 TEST_F(FloatingPoint, UnderflowInexactAndDenormalsAreNoFaults)
 {
     EXPECT_EQ(FpMul(1e-4000L * One(), 1e-4000L), 0);
-    EXPECT_GT(FpDiv(0x1p-16382L * One(), 4), 0);  // an extended subnormal
+    EXPECT_GT(FpDiv(0x1p-16382L * One(), 4), 0); // an extended subnormal
     EXPECT_EQ(FpToDouble(1e-400L * One()), 0);
     EXPECT_EQ(FpToDouble(0x1p-1074L * One()), std::numeric_limits<double>::denorm_min());
     EXPECT_EQ(FpAdd(std::numeric_limits<double>::denorm_min(), Zero()), 0x1p-1074L);
@@ -115,7 +127,7 @@ TEST_F(FloatingPoint, FlagsFromEarlierOperationsDoNotLeak)
     FpClearFlags();
     (void)FpMulStep(Largest(), 2);
     EXPECT_EQ(FpFaults(), FpOverflow);
-    EXPECT_EQ(FpAdd(One(), 2), 3);  // a checked operation starts from clear flags
+    EXPECT_EQ(FpAdd(One(), 2), 3); // a checked operation starts from clear flags
     FpClearFlags();
     EXPECT_EQ(FpFaults(), 0u);
 }
@@ -127,7 +139,7 @@ TEST_F(FloatingPoint, UnfoldedStepsCollectTheirFaults)
     (void)FpDivStep(One(), Zero());
     EXPECT_EQ(FpFaults(), FpInvalid | FpZeroDivide);
     FpClearFlags();
-    (void)FpDivStep(0.0L, 0.0L);  // known to the compiler, still executed
+    (void)FpDivStep(0.0L, 0.0L); // known to the compiler, still executed
     EXPECT_EQ(FpFaults(), FpInvalid);
     FpClearFlags();
     EXPECT_EQ(FpRoundToInt64(2.5L * One()), 2);
@@ -143,7 +155,7 @@ TEST_F(FloatingPoint, ThrowFaultOrder)
     EXPECT_THROW(FpThrowFault(FpInvalid | FpOverflow | FpZeroDivide), EInvalidOp);
     EXPECT_THROW(FpThrowFault(FpZeroDivide | FpOverflow), EZeroDivide);
     EXPECT_THROW(FpThrowFault(FpOverflow), EOverflow);
-    EXPECT_NO_THROW(FpThrowFault(0x30));  // precision and underflow bits
+    EXPECT_NO_THROW(FpThrowFault(0x30)); // precision and underflow bits
 }
 
 } // namespace

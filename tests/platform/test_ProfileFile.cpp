@@ -31,10 +31,18 @@ struct GoldenCase {
 TEST(WritePrivateProfileString, FixturesAfterAWrite)
 {
     const GoldenCase cases[] = {
-        {"lf_value_zero", "0"},       {"crlf_other_sections", "0"}, {"no_final_newline", "0"},
-        {"key_missing", nullptr},     {"section_missing", nullptr}, {"section_missing_crlf", nullptr},
-        {"section_header_only", nullptr}, {"duplicate_sections", nullptr}, {"duplicate_keys", "0"},
-        {"mixed_case_blanks", "0"},   {"empty_value", ""},          {"commented_key", nullptr},
+        {"lf_value_zero", "0"},
+        {"crlf_other_sections", "0"},
+        {"no_final_newline", "0"},
+        {"key_missing", nullptr},
+        {"section_missing", nullptr},
+        {"section_missing_crlf", nullptr},
+        {"section_header_only", nullptr},
+        {"duplicate_sections", nullptr},
+        {"duplicate_keys", "0"},
+        {"mixed_case_blanks", "0"},
+        {"empty_value", ""},
+        {"commented_key", nullptr},
         {"junk_lines", "0"},
     };
     for (const auto& c : cases) {

@@ -24,8 +24,8 @@ const std::string kNew = "[Setting]\r\nbChinese=1\r\n; kept\r\n";
 
 // The steps of replacing content, in order; a new file skips the flush.
 const std::vector<ProfileFileStep> kWriteSteps = {
-    ProfileFileStep::ReadOld,        ProfileFileStep::CreateTemporary, ProfileFileStep::WriteTemporary,
-    ProfileFileStep::SyncTemporary,  ProfileFileStep::SetPermissions,  ProfileFileStep::CloseTemporary,
+    ProfileFileStep::ReadOld,       ProfileFileStep::CreateTemporary, ProfileFileStep::WriteTemporary,
+    ProfileFileStep::SyncTemporary, ProfileFileStep::SetPermissions,  ProfileFileStep::CloseTemporary,
     ProfileFileStep::Rename,
 };
 const std::vector<ProfileFileStep> kNewFileSteps = {
@@ -64,7 +64,7 @@ TEST_F(ProfileFileStore, EditSeesTheOldContent)
 TEST_F(ProfileFileStore, UnchangedContentIsNotRewritten)
 {
     WriteBytes(file, kOld);
-    struct stat before {};
+    struct stat before { };
     ASSERT_EQ(stat(file.c_str(), &before), 0);
     std::vector<ProfileFileStep> steps;
     SetProfileFileStepHookForTests([&](ProfileFileStep step, const std::string&) {
@@ -72,7 +72,7 @@ TEST_F(ProfileFileStore, UnchangedContentIsNotRewritten)
         return true;
     });
     EXPECT_TRUE(Replace(file, kOld));
-    struct stat after {};
+    struct stat after { };
     ASSERT_EQ(stat(file.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(steps, std::vector<ProfileFileStep>{ProfileFileStep::ReadOld});
@@ -196,7 +196,7 @@ TEST_F(ProfileFileStore, KeepsTheOwnerWhenRootWritesAUsersFile)
     WriteBytes(file, kOld);
     ASSERT_EQ(chown(file.c_str(), kNobodyUid, kNoGroupGid), 0);
     ASSERT_TRUE(Replace(file, kNew));
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(stat(file.c_str(), &status), 0);
     EXPECT_EQ(status.st_uid, kNobodyUid);
     EXPECT_EQ(status.st_gid, kNoGroupGid);
@@ -270,9 +270,8 @@ TEST_F(ProfileFileStore, ShutFolderTakesNoNewFileButAWritableOneIsWrittenInPlace
     std::filesystem::permissions(scratch.path(), std::filesystem::perms(0555));
 
     EXPECT_EQ(RunUnprivileged([&] { return Replace(file, kNew); }), 1);
-    SetProfileFileStepHookForTests([](ProfileFileStep step, const std::string&) {
-        return step != ProfileFileStep::WriteInPlace;
-    });
+    SetProfileFileStepHookForTests(
+        [](ProfileFileStep step, const std::string&) { return step != ProfileFileStep::WriteInPlace; });
     EXPECT_EQ(RunUnprivileged([&] { return Replace(existing, kNew); }), 1);
     EXPECT_EQ(ReadBytes(existing), kOld + std::string(100, 'x'));
     SetProfileFileStepHookForTests({});
@@ -281,7 +280,7 @@ TEST_F(ProfileFileStore, ShutFolderTakesNoNewFileButAWritableOneIsWrittenInPlace
     std::filesystem::permissions(scratch.path(), std::filesystem::perms(0777));
     EXPECT_EQ(ReadBytes(existing), kNew);
     EXPECT_EQ(ModeOf(existing), 0666u);
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(stat(existing.c_str(), &status), 0);
     EXPECT_EQ(status.st_uid, geteuid());
     EXPECT_EQ(scratch.Names(), std::set<std::string>{"existing.ini"});
@@ -311,9 +310,10 @@ TEST_F(ProfileFileStore, TemporaryFileIsTheOwnersAloneUntilRenamed)
         return true;
     });
     ASSERT_TRUE(Replace(file, kNew));
-    EXPECT_EQ(looked, (std::set<ProfileFileStep>{ProfileFileStep::WriteTemporary, ProfileFileStep::SyncTemporary,
-                                                 ProfileFileStep::SetPermissions, ProfileFileStep::CloseTemporary,
-                                                 ProfileFileStep::Rename}));
+    EXPECT_EQ(looked,
+              (std::set<ProfileFileStep>{ProfileFileStep::WriteTemporary, ProfileFileStep::SyncTemporary,
+                                         ProfileFileStep::SetPermissions, ProfileFileStep::CloseTemporary,
+                                         ProfileFileStep::Rename}));
     EXPECT_EQ(ModeOf(file), 0600u);
     EXPECT_EQ(ReadBytes(file), kNew);
 }

@@ -96,8 +96,9 @@ std::pair<std::size_t, std::size_t> CommonEnds(const std::string& a, const std::
 TEST(WithProfileValue, ChangesOneSpanOfRandomFiles)
 {
     const std::vector<std::string> pieces = {
-        "[Setting]", "[setting]", " [ SETTING ] ", "[Other]", "[Setting", "bChinese=0", " BCHINESE = 25 ",
-        "bChinese=", "bChinese", "x=1", "; bChinese=0", "", "\0\xff\x80"s, "=", "[]", "]"};
+        "[Setting]", "[setting]", " [ SETTING ] ", "[Other]",      "[Setting", "bChinese=0",  " BCHINESE = 25 ",
+        "bChinese=", "bChinese",  "x=1",           "; bChinese=0", "",         "\0\xff\x80"s, "=",
+        "[]",        "]"};
     const std::vector<std::string> endings = {"\n", "\r\n", ""};
     std::mt19937 random(20240);
     for (int round = 0; round < 3000; ++round) {
@@ -125,10 +126,17 @@ TEST(IsWritableProfileEntry, TextsThatWouldBreakTheLineStructure)
     EXPECT_TRUE(IsWritableProfileEntry("Setting", "bChinese", "1"));
     EXPECT_TRUE(IsWritableProfileEntry("Setting", "bChinese", ""));
     const std::string bad[][3] = {
-        {"Set\nting", "bChinese", "1"}, {"Setting", "bChi\rnese", "1"}, {"Setting", "bChinese", "1\n[x]"},
-        {"Set]ting", "bChinese", "1"},  {"Setting", "b=Chinese", "1"},  {"", "bChinese", "1"},
-        {"Setting", "", "1"},           {" Setting", "bChinese", "1"},  {"Setting", "bChinese\t", "1"},
-        {"Setting", "bChinese", "1\0"s}, {"Setting", "[bChinese", "1"},
+        {"Set\nting", "bChinese", "1"},
+        {"Setting", "bChi\rnese", "1"},
+        {"Setting", "bChinese", "1\n[x]"},
+        {"Set]ting", "bChinese", "1"},
+        {"Setting", "b=Chinese", "1"},
+        {"", "bChinese", "1"},
+        {"Setting", "", "1"},
+        {" Setting", "bChinese", "1"},
+        {"Setting", "bChinese\t", "1"},
+        {"Setting", "bChinese", "1\0"s},
+        {"Setting", "[bChinese", "1"},
     };
     for (const auto& entry : bad) {
         EXPECT_FALSE(IsWritableProfileEntry(entry[0], entry[1], entry[2]))

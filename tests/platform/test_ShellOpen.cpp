@@ -15,7 +15,7 @@
 
 namespace {
 
-class ShellOpenFilePath : public testing::TestWithParam<std::string> {};
+class ShellOpenFilePath : public testing::TestWithParam<std::string> { };
 
 // Characters that a shell or an option parser would act on must reach the viewer as part of the
 // path, and the URL must map back to the very same path.
@@ -32,12 +32,11 @@ TEST_P(ShellOpenFilePath, OpensThatFileAndNothingElse)
     EXPECT_FALSE(url.hasFragment()) << path;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ShellOpenFilePath,
-    testing::Values("/opt/brimsol/brimsol.chm", "/opt/my tools/brimsol.chm",
-                    "/opt/it's \"quoted\"/brimsol.chm", "/opt/$HOME;rm -rf ~/brimsol.chm",
-                    "/opt/-n/--help.chm", "/opt/a?b#c%20d/brimsol.chm", "/opt/帮助/brimsol.chm",
-                    "/opt/`id`|&<>/brimsol.chm"));
+INSTANTIATE_TEST_SUITE_P(Paths, ShellOpenFilePath,
+                         testing::Values("/opt/brimsol/brimsol.chm", "/opt/my tools/brimsol.chm",
+                                         "/opt/it's \"quoted\"/brimsol.chm", "/opt/$HOME;rm -rf ~/brimsol.chm",
+                                         "/opt/-n/--help.chm", "/opt/a?b#c%20d/brimsol.chm", "/opt/帮助/brimsol.chm",
+                                         "/opt/`id`|&<>/brimsol.chm"));
 
 TEST(ShellOpenFile, RelativePathIsTakenFromTheWorkingFolder)
 {
@@ -52,8 +51,7 @@ TEST(ShellOpenAddress, PassesTheAddressUnchanged)
     ShellOpenCapture capture;
     ShellOpenAddress("https://brimsol.example.org/zh/index.html?from=app");
     ASSERT_EQ(capture.Urls.size(), 1u);
-    EXPECT_EQ(capture.Urls.front().toString().toStdString(),
-              "https://brimsol.example.org/zh/index.html?from=app");
+    EXPECT_EQ(capture.Urls.front().toString().toStdString(), "https://brimsol.example.org/zh/index.html?from=app");
 }
 
 TEST(ShellOpenCapture, NestedCapturesRecordInTheNewestAndRestoreTheOuter)
@@ -78,13 +76,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder_.isValid());
-        WriteScript("xdg-open", "printf '%s\\n' \"$#\" \"$@\" > \"$here/opened.part\"\n"
-                                "mv \"$here/opened.part\" \"$here/opened\"\n"
-                                "exit \"$(cat \"$here/exit-code\" 2>/dev/null || echo 0)\"\n");
-        WriteScript("xdg-mime", "[ -e \"$here/slow\" ] && exec sleep 60\n"
-                                "[ \"$1 $2\" = 'query default' ] || exit 1\n"
-                                "grep -qxF \"$3\" \"$here/handled\" 2>/dev/null && echo viewer.desktop\n"
-                                "exit 0\n");
+        WriteScript("xdg-open",
+                    "printf '%s\\n' \"$#\" \"$@\" > \"$here/opened.part\"\n"
+                    "mv \"$here/opened.part\" \"$here/opened\"\n"
+                    "exit \"$(cat \"$here/exit-code\" 2>/dev/null || echo 0)\"\n");
+        WriteScript("xdg-mime",
+                    "[ -e \"$here/slow\" ] && exec sleep 60\n"
+                    "[ \"$1 $2\" = 'query default' ] || exit 1\n"
+                    "grep -qxF \"$3\" \"$here/handled\" 2>/dev/null && echo viewer.desktop\n"
+                    "exit 0\n");
         path_ = qgetenv("PATH");
         qputenv("PATH", folder_.path().toLocal8Bit() + ':' + path_);
     }
@@ -114,8 +114,7 @@ protected:
 };
 
 // Runs the event loop, through which the opener's result arrives, until `done` or `limitMs`.
-template <class Done>
-bool ProcessEventsUntil(Done done, qint64 limitMs = 20000)
+template <class Done> bool ProcessEventsUntil(Done done, qint64 limitMs = 20000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -124,7 +123,7 @@ bool ProcessEventsUntil(Done done, qint64 limitMs = 20000)
     return done();
 }
 
-class OpenerResult : public FakeDesktop, public testing::WithParamInterface<int> {};
+class OpenerResult : public FakeDesktop, public testing::WithParamInterface<int> { };
 
 // The URL is the opener's one argument, whatever the path holds; a code other than 0 (no
 // program found, the program failed) reaches the caller as a failure, 0 does not.
@@ -164,7 +163,7 @@ void PrintTo(const ProgramCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class DesktopProgram : public FakeDesktop, public testing::WithParamInterface<ProgramCase> {};
+class DesktopProgram : public FakeDesktop, public testing::WithParamInterface<ProgramCase> { };
 
 TEST_P(DesktopProgram, IsFoundForTheTypeOrAnAliasWithinTheTimeLimit)
 {
@@ -179,14 +178,13 @@ TEST_P(DesktopProgram, IsFoundForTheTypeOrAnAliasWithinTheTimeLimit)
     EXPECT_LT(timer.elapsed(), 30000);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DesktopProgram,
-    testing::Values(ProgramCase{"CanonicalType", "application/vnd.ms-htmlhelp\n", false, true},
-                    ProgramCase{"Alias", "application/x-chm\n", false, true},
-                    ProgramCase{"OtherTypesOnly", "text/html\napplication/pdf\n", false, false},
-                    ProgramCase{"None", "", false, false},
-                    ProgramCase{"QueryHangs", "application/vnd.ms-htmlhelp\n", true, false}),
-    [](const testing::TestParamInfo<ProgramCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DesktopProgram,
+                         testing::Values(ProgramCase{"CanonicalType", "application/vnd.ms-htmlhelp\n", false, true},
+                                         ProgramCase{"Alias", "application/x-chm\n", false, true},
+                                         ProgramCase{"OtherTypesOnly", "text/html\napplication/pdf\n", false, false},
+                                         ProgramCase{"None", "", false, false},
+                                         ProgramCase{"QueryHangs", "application/vnd.ms-htmlhelp\n", true, false}),
+                         [](const testing::TestParamInfo<ProgramCase>& row) { return std::string(row.param.name); });
 
 TEST_F(FakeDesktop, NoQueryToolMeansNoProgram)
 {
@@ -194,7 +192,7 @@ TEST_F(FakeDesktop, NoQueryToolMeansNoProgram)
     EXPECT_FALSE(DesktopHasProgramFor("/opt/brimsol/brimsol.chm"));
 }
 
-}  // namespace
+} // namespace
 
 // The opener's result comes through the event loop of a core application.
 int main(int argc, char* argv[])

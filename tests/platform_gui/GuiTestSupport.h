@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#define BRIMSOL_QTEST_MAIN(TestClass)                                                              \
-    int main(int argc, char* argv[])                                                               \
-    {                                                                                              \
-        TApplication application(argc, argv);                                                      \
-        application.SetTitle("Brimsol 2024");                                                      \
-        TestClass test;                                                                            \
-        return QTest::qExec(&test, argc, argv);                                                    \
+#define BRIMSOL_QTEST_MAIN(TestClass)                                                                                  \
+    int main(int argc, char* argv[])                                                                                   \
+    {                                                                                                                  \
+        TApplication application(argc, argv);                                                                          \
+        application.SetTitle("Brimsol 2024");                                                                          \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }
 
 struct TShownBox {
@@ -34,8 +34,7 @@ class TMessageBoxRecorder {
 public:
     TMessageBoxRecorder()
     {
-        Application->SetMessageBoxHook([this](const std::string& text, const std::string& caption,
-                                              unsigned flags) {
+        Application->SetMessageBoxHook([this](const std::string& text, const std::string& caption, unsigned flags) {
             Boxes.push_back({text, caption, flags});
             return IDOK;
         });

@@ -15,28 +15,24 @@
 
 class TTestForm : public Ui::TTestForm, public TForm {
 public:
-    explicit TTestForm(TComponent* Owner) : TForm(Owner, "TTestForm", StoredLayout<Ui::TTestForm>(*this)) {}
+    explicit TTestForm(TComponent* Owner) : TForm(Owner, "TTestForm", StoredLayout<Ui::TTestForm>(*this)) { }
 };
 
 // Designed for a window font whose text is 10 pixels high.
 class TScaledForm : public Ui::TScaledForm, public TForm {
 public:
-    explicit TScaledForm(TComponent* Owner)
-        : TForm(Owner, "TScaledForm", StoredLayout<Ui::TScaledForm>(*this))
-    {
-    }
+    explicit TScaledForm(TComponent* Owner) : TForm(Owner, "TScaledForm", StoredLayout<Ui::TScaledForm>(*this)) { }
 };
 
 class TNoLayoutForm : public TForm {
 public:
-    explicit TNoLayoutForm(TComponent* Owner) : TForm(Owner, "TNoLayoutForm", nullptr) {}
+    explicit TNoLayoutForm(TComponent* Owner) : TForm(Owner, "TNoLayoutForm", nullptr) { }
 };
 
 // Appends its name to `DestructionLog` when destroyed, marked when a window is still on screen.
 inline std::vector<std::string> DestructionLog;
 
-template <int N>
-class TLoggedForm : public TTestForm {
+template <int N> class TLoggedForm : public TTestForm {
 public:
     using TTestForm::TTestForm;
     ~TLoggedForm() override

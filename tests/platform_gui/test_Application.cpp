@@ -50,24 +50,40 @@ void TestApplication::fullStopRule_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Floating point division by zero" << "Floating point division by zero.";
+    QTest::newRow("letter") << "Floating point division by zero"
+                            << "Floating point division by zero.";
     QTest::newRow("conversion quote") << "'abc' is not a valid floating point value"
                                       << "'abc' is not a valid floating point value.";
-    QTest::newRow("digit") << "Error 42" << "Error 42.";
-    QTest::newRow("slash") << "/tmp/" << "/tmp/.";
-    QTest::newRow("colon") << "Path:" << "Path:.";
-    QTest::newRow("question") << "Why?" << "Why?.";
-    QTest::newRow("chinese") << "不能打开帮助文件" << "不能打开帮助文件.";
-    QTest::newRow("full-width exclamation") << "大于！" << "大于！.";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("exclamation") << "Stop!" << "Stop!";
-    QTest::newRow("comma") << "a," << "a,";
-    QTest::newRow("hyphen") << "a-" << "a-";
-    QTest::newRow("parenthesis") << "(a)" << "(a)";
-    QTest::newRow("quote") << "'a'" << "'a'";
-    QTest::newRow("blank") << "a " << "a ";
-    QTest::newRow("line break") << "a\r\n" << "a\r\n";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("digit") << "Error 42"
+                           << "Error 42.";
+    QTest::newRow("slash") << "/tmp/"
+                           << "/tmp/.";
+    QTest::newRow("colon") << "Path:"
+                           << "Path:.";
+    QTest::newRow("question") << "Why?"
+                              << "Why?.";
+    QTest::newRow("chinese") << "不能打开帮助文件"
+                             << "不能打开帮助文件.";
+    QTest::newRow("full-width exclamation") << "大于！"
+                                            << "大于！.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("exclamation") << "Stop!"
+                                 << "Stop!";
+    QTest::newRow("comma") << "a,"
+                           << "a,";
+    QTest::newRow("hyphen") << "a-"
+                            << "a-";
+    QTest::newRow("parenthesis") << "(a)"
+                                 << "(a)";
+    QTest::newRow("quote") << "'a'"
+                           << "'a'";
+    QTest::newRow("blank") << "a "
+                           << "a ";
+    QTest::newRow("line break") << "a\r\n"
+                                << "a\r\n";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestApplication::fullStopRule()
@@ -179,11 +195,14 @@ void TestApplication::handlerFailures_data()
     QTest::addColumn<int>("boxes");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("EAbort is silent") << 0 << 0 << "" << "";
-    QTest::newRow("Exception goes to the error display")
-        << 1 << 1 << "'abc' is not a valid floating point value." << "Brimsol 2024";
-    QTest::newRow("empty Exception gives an empty box") << 2 << 1 << "" << "Brimsol 2024";
-    QTest::newRow("other object gets the generic report") << 3 << 1 << "" << "Application Error";
+    QTest::newRow("EAbort is silent") << 0 << 0 << ""
+                                      << "";
+    QTest::newRow("Exception goes to the error display") << 1 << 1 << "'abc' is not a valid floating point value."
+                                                         << "Brimsol 2024";
+    QTest::newRow("empty Exception gives an empty box") << 2 << 1 << ""
+                                                        << "Brimsol 2024";
+    QTest::newRow("other object gets the generic report") << 3 << 1 << ""
+                                                          << "Application Error";
 }
 
 void TestApplication::handlerFailures()

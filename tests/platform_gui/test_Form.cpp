@@ -132,8 +132,8 @@ public:
         for (const auto& [widget, classAtChange] : FChanges) {
             if (!widget || widget->metaObject() == &QWidget::staticMetaObject)
                 continue; // a plain QWidget is of its own class from the start
-            const bool inStatusBar = qobject_cast<const QStatusBar*>(widget) ||
-                                     qobject_cast<const QStatusBar*>(widget->parentWidget());
+            const bool inStatusBar =
+                qobject_cast<const QStatusBar*>(widget) || qobject_cast<const QStatusBar*>(widget->parentWidget());
             if (classAtChange == widget->metaObject() && !inStatusBar && !widget->isWindow())
                 names << widget->objectName();
         }

@@ -3,8 +3,8 @@
 #include "ui/UMain.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -24,19 +24,15 @@ struct TKey {
 // Keys a user presses besides characters: moving, editing, the clipboard, undo, the menus'
 // access keys, and the keys that answer or close a window.
 const std::vector<TKey> kSpecialKeys{
-    {Qt::Key_Tab, Qt::NoModifier},       {Qt::Key_Backtab, Qt::ShiftModifier},
-    {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Delete, Qt::NoModifier},
-    {Qt::Key_Home, Qt::NoModifier},      {Qt::Key_End, Qt::ShiftModifier},
-    {Qt::Key_Left, Qt::NoModifier},      {Qt::Key_Right, Qt::ShiftModifier},
-    {Qt::Key_Up, Qt::NoModifier},        {Qt::Key_Down, Qt::NoModifier},
-    {Qt::Key_Return, Qt::NoModifier},    {Qt::Key_Enter, Qt::KeypadModifier},
-    {Qt::Key_Space, Qt::NoModifier},     {Qt::Key_Escape, Qt::NoModifier},
-    {Qt::Key_A, Qt::ControlModifier},    {Qt::Key_C, Qt::ControlModifier},
-    {Qt::Key_V, Qt::ControlModifier},    {Qt::Key_X, Qt::ControlModifier},
-    {Qt::Key_Z, Qt::ControlModifier},    {Qt::Key_Y, Qt::ControlModifier},
-    {Qt::Key_F, Qt::AltModifier},        {Qt::Key_S, Qt::AltModifier},
-    {Qt::Key_H, Qt::AltModifier},        {Qt::Key_F1, Qt::NoModifier},
-    {Qt::Key_F10, Qt::NoModifier},       {Qt::Key_Menu, Qt::NoModifier},
+    {Qt::Key_Tab, Qt::NoModifier},    {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Backspace, Qt::NoModifier},
+    {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Home, Qt::NoModifier},       {Qt::Key_End, Qt::ShiftModifier},
+    {Qt::Key_Left, Qt::NoModifier},   {Qt::Key_Right, Qt::ShiftModifier},   {Qt::Key_Up, Qt::NoModifier},
+    {Qt::Key_Down, Qt::NoModifier},   {Qt::Key_Return, Qt::NoModifier},     {Qt::Key_Enter, Qt::KeypadModifier},
+    {Qt::Key_Space, Qt::NoModifier},  {Qt::Key_Escape, Qt::NoModifier},     {Qt::Key_A, Qt::ControlModifier},
+    {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier},     {Qt::Key_X, Qt::ControlModifier},
+    {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Y, Qt::ControlModifier},     {Qt::Key_F, Qt::AltModifier},
+    {Qt::Key_S, Qt::AltModifier},     {Qt::Key_H, Qt::AltModifier},         {Qt::Key_F1, Qt::NoModifier},
+    {Qt::Key_F10, Qt::NoModifier},    {Qt::Key_Menu, Qt::NoModifier},
 };
 
 // What a number field is typed with, mostly the characters of numbers, some that never belong.
@@ -44,20 +40,42 @@ const QString kCharacters = QStringLiteral("0123456789012345678.,.-+eE  xQ$%\"'æ
 
 // Texts that take the arithmetic to its edges: overflow when stored or computed, division by
 // zero, underflow, the largest and smallest doubles, invalid texts.
-const std::vector<QString> kFieldTexts{
-    "0",     "-0",      "1",          "-1",          "2",           "4",     "10",    "20",
-    "0.5",   ".",       "1E308",      "-1E308",      "1.79769313486232E308", "4.94065645841247E-324",
-    "1e-400", "1E500",  "1E4999",     "1E5000",      "123456789012345678901234567890",
-    "1,5",   "abc",     "",           " 7 ",         "1E-5",        "0.0001", "999999999999999.9"};
+const std::vector<QString> kFieldTexts{"0",
+                                       "-0",
+                                       "1",
+                                       "-1",
+                                       "2",
+                                       "4",
+                                       "10",
+                                       "20",
+                                       "0.5",
+                                       ".",
+                                       "1E308",
+                                       "-1E308",
+                                       "1.79769313486232E308",
+                                       "4.94065645841247E-324",
+                                       "1e-400",
+                                       "1E500",
+                                       "1E4999",
+                                       "1E5000",
+                                       "123456789012345678901234567890",
+                                       "1,5",
+                                       "abc",
+                                       "",
+                                       " 7 ",
+                                       "1E-5",
+                                       "0.0001",
+                                       "999999999999999.9"};
 
 } // namespace
 
-TRandomInputDriver::TRandomInputDriver(TFrmMain& window, std::uint64_t seed, long actions,
-                                       std::function<void()> finish)
-    : FWindow(window), FRandom(seed), FActions(actions), FFinish(std::move(finish)),
-      FTrace(std::getenv("BRIMSOL_RANDOM_TRACE") != nullptr)
-{
-}
+TRandomInputDriver::TRandomInputDriver(TFrmMain& window, std::uint64_t seed, long actions, std::function<void()> finish)
+    : FWindow(window)
+    , FRandom(seed)
+    , FActions(actions)
+    , FFinish(std::move(finish))
+    , FTrace(std::getenv("BRIMSOL_RANDOM_TRACE") != nullptr)
+{ }
 
 void TRandomInputDriver::Trace(const QString& what) const
 {
@@ -167,8 +185,8 @@ void TRandomInputDriver::ActOnMainWindow()
 void TRandomInputDriver::ActOnPopup(QWidget* popup)
 {
     auto* menu = qobject_cast<QMenu*>(popup);
-    static const std::vector<Qt::Key> keys{Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right,
-                                           Qt::Key_Return, Qt::Key_Escape};
+    static const std::vector<Qt::Key> keys{Qt::Key_Up,    Qt::Key_Down,   Qt::Key_Left,
+                                           Qt::Key_Right, Qt::Key_Return, Qt::Key_Escape};
     const Qt::Key key = Pick(keys);
     const bool onExit = menu != nullptr && menu->activeAction() == FWindow.MnuExit;
     if (Chance(40) && menu != nullptr) {
@@ -261,7 +279,7 @@ void TRandomInputDriver::ClickAt(QWidget* window)
 
 void TRandomInputDriver::ClickButton()
 {
-    const std::vector<QWidget*> buttons{FWindow.BtnSample,     FWindow.BtnComputeFullTime, FWindow.BtnComputeV0,
+    const std::vector<QWidget*> buttons{FWindow.BtnSample,      FWindow.BtnComputeFullTime, FWindow.BtnComputeV0,
                                         FWindow.BtnComputeVMax, FWindow.BtnComputeVout,     FWindow.BtnComputeVin};
     QWidget* button = Pick(buttons);
     Trace("button " + button->objectName());
@@ -295,7 +313,8 @@ void TRandomInputDriver::FillField()
     QTest::keyClick(edit, Qt::Key_Delete);
     QString text = Pick(kFieldTexts);
     if (Chance(30))
-        text = QString::number(Below(2000) - 1000) + (Chance(50) ? QStringLiteral(".") + QString::number(Below(1000)) : "");
+        text = QString::number(Below(2000) - 1000)
+            + (Chance(50) ? QStringLiteral(".") + QString::number(Below(1000)) : "");
     Trace("field " + edit->objectName() + " = " + text);
     QTest::keyClicks(edit, text);
 }

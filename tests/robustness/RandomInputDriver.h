@@ -55,8 +55,7 @@ private:
 
     int Below(int n);
     bool Chance(int percent) { return Below(100) < percent; }
-    template <typename T>
-    const T& Pick(const std::vector<T>& items)
+    template <typename T> const T& Pick(const std::vector<T>& items)
     {
         return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))];
     }
@@ -66,9 +65,9 @@ private:
     long FActions;
     long FDone = 0;
     std::function<void()> FFinish;
-    bool FActing = false;            // an action is running (perhaps inside a modal loop)
+    bool FActing = false;             // an action is running (perhaps inside a modal loop)
     QWidget* FModalAtStart = nullptr; // the modal window in front when it started
-    bool FDeferred = false;          // a turn came while it ran and must be queued again
+    bool FDeferred = false;           // a turn came while it ran and must be queued again
     QPointer<QWidget> FLastModal;
     int FActionsOnModal = 0;
     QStringList FProblems;

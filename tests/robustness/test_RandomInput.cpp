@@ -57,8 +57,8 @@ long ActionsFromEnvironment()
 // A settings file with more in it than the program's one key, which must survive the run.
 QByteArray SettingsFile(char flag)
 {
-    return QByteArray("; kept by hand\r\n[Other]\r\nName = value\r\n\r\n[Setting]\r\nbChinese=") + flag +
-           "\r\nExtra=1\r\n[Tail]\r\nx=y";
+    return QByteArray("; kept by hand\r\n[Other]\r\nName = value\r\n\r\n[Setting]\r\nbChinese=") + flag
+        + "\r\nExtra=1\r\n[Tail]\r\nx=y";
 }
 
 QByteArray ReadFile(const QString& path)
@@ -72,23 +72,22 @@ class TWatchdog {
 public:
     explicit TWatchdog(std::uint64_t seed)
         : FThread([this, seed] {
-              long seen = -1;
-              auto since = std::chrono::steady_clock::now();
-              while (!FStop.load()) {
-                  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                  const long done = FProgress.load();
-                  if (done != seen) {
-                      seen = done;
-                      since = std::chrono::steady_clock::now();
-                  } else if (std::chrono::steady_clock::now() - since > kHangAfter) {
-                      std::fprintf(stderr, "FAIL: no progress after action %ld (seed %llu)\n", done,
-                                   static_cast<unsigned long long>(seed));
-                      std::abort();
-                  }
-              }
-          })
-    {
-    }
+            long seen = -1;
+            auto since = std::chrono::steady_clock::now();
+            while (!FStop.load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                const long done = FProgress.load();
+                if (done != seen) {
+                    seen = done;
+                    since = std::chrono::steady_clock::now();
+                } else if (std::chrono::steady_clock::now() - since > kHangAfter) {
+                    std::fprintf(stderr, "FAIL: no progress after action %ld (seed %llu)\n", done,
+                                 static_cast<unsigned long long>(seed));
+                    std::abort();
+                }
+            }
+        })
+    { }
     ~TWatchdog()
     {
         FStop = true;
@@ -196,8 +195,8 @@ int main(int argc, char* argv[])
     Application->DestroyForms();
     const QByteArray expected = SettingsFile(chineseAtEnd ? '1' : '0');
     const QByteArray written = ReadFile(iniPath);
-    Check(written == expected, "settings file after exit:\n" + QString::fromUtf8(written) + "\nexpected:\n" +
-                                   QString::fromUtf8(expected));
+    Check(written == expected,
+          "settings file after exit:\n" + QString::fromUtf8(written) + "\nexpected:\n" + QString::fromUtf8(expected));
     OverrideExeNameForTests("");
     if (failures != 0)
         std::fprintf(stderr, "%d failures (seed %llu)\n", failures, static_cast<unsigned long long>(seed));

@@ -90,7 +90,7 @@ inline std::optional<std::string> ReadBytes(const std::string& path)
 
 inline mode_t ModeOf(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (stat(path.c_str(), &status) != 0) {
         throw std::runtime_error("cannot stat " + path);
     }
@@ -103,8 +103,7 @@ inline int RunUnprivileged(const std::function<bool()>& work)
 {
     const pid_t child = fork();
     if (child == 0) {
-        if (geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(kNoGroupGid) != 0 || setuid(kNobodyUid) != 0)) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNoGroupGid) != 0 || setuid(kNobodyUid) != 0)) {
             _exit(100);
         }
         _exit(work() ? 0 : 1);

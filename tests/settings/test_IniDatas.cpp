@@ -105,7 +105,9 @@ TEST_F(IniDatasTest, ExitKeepsTheRestOfTheFile)
 {
     const std::string bytes = Fixture("crlf_other_sections.ini");
     WriteBytes(settingsFile, bytes);
-    { TIniDatas datas; }
+    {
+        TIniDatas datas;
+    }
     EXPECT_EQ(ReadBytes(settingsFile), bytes);
     EXPECT_EQ(Writes(), 0);
 }
@@ -138,7 +140,9 @@ TEST_F(IniDatasTest, FailedWriteAtExitIsReportedAndShutdownCompletes)
 {
     std::filesystem::create_directory(settingsFile);
     testing::internal::CaptureStderr();
-    { TIniDatas datas; }
+    {
+        TIniDatas datas;
+    }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unable to write to " + settingsFile + "\n");
     EXPECT_TRUE(std::filesystem::is_directory(settingsFile));
 }
@@ -243,7 +247,9 @@ TEST_F(IniDatasTest, AnotherUsersLinkInAStickyFolderIsNotFollowed)
 
     std::filesystem::remove(exe + ".ini");
     std::filesystem::create_symlink(secret, exe + ".ini");
-    { TIniDatas datas; }
+    {
+        TIniDatas datas;
+    }
     EXPECT_EQ(ReadBytes(secret), "root:only:0600\n[Setting]\nbChinese=0\n");
     EXPECT_TRUE(std::filesystem::is_symlink(exe + ".ini"));
 }
@@ -342,7 +348,9 @@ TEST_F(IniDatasTest, ShutFolderWithoutAUsableHomeAtExit)
     std::filesystem::permissions(scratch.path(), std::filesystem::perms(0555));
     const std::string errors = scratch.path().string() + ".stderr";
     const int status = RunAsNobodyWith("/nonexistent", nullptr, errors, [] {
-        { TIniDatas datas; }
+        {
+            TIniDatas datas;
+        }
         return true;
     });
     std::filesystem::permissions(scratch.path(), std::filesystem::perms(0777));

@@ -28,18 +28,18 @@ struct TStandInMainWindow {
 };
 inline TStandInMainWindow* StandInMainWindow = nullptr;
 
-#define BRIMSOL_DIALOG_TEST_MAIN(TestClass)                                                        \
-    int main(int argc, char* argv[])                                                               \
-    {                                                                                              \
-        TApplication application(argc, argv);                                                      \
-        TStandInMainWindow mainWindow;                                                             \
-        QObject::connect(mainWindow.Button, &QPushButton::clicked, [&] { ++mainWindow.Clicks; });  \
-        StandInMainWindow = &mainWindow;                                                           \
-        mainWindow.Window.show();                                                                  \
-        if (!QTest::qWaitForWindowActive(&mainWindow.Window))                                      \
-            return 1;                                                                              \
-        TestClass test;                                                                            \
-        return QTest::qExec(&test, argc, argv);                                                    \
+#define BRIMSOL_DIALOG_TEST_MAIN(TestClass)                                                                            \
+    int main(int argc, char* argv[])                                                                                   \
+    {                                                                                                                  \
+        TApplication application(argc, argv);                                                                          \
+        TStandInMainWindow mainWindow;                                                                                 \
+        QObject::connect(mainWindow.Button, &QPushButton::clicked, [&] { ++mainWindow.Clicks; });                      \
+        StandInMainWindow = &mainWindow;                                                                               \
+        mainWindow.Window.show();                                                                                      \
+        if (!QTest::qWaitForWindowActive(&mainWindow.Window))                                                          \
+            return 1;                                                                                                  \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }
 
 inline constexpr int kStillOpen = -1;

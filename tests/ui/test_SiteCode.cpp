@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kQuietZoneModules = 4;
-constexpr int kFinderModules = 7;  // a finder pattern's dark outer ring is 7 modules wide
+constexpr int kFinderModules = 7; // a finder pattern's dark outer ring is 7 modules wide
 
 QRect DarkBounds(const QImage& image)
 {
@@ -23,7 +23,7 @@ QRect DarkBounds(const QImage& image)
     return bounds;
 }
 
-}  // namespace
+} // namespace
 
 class TestSiteCode : public QObject {
     Q_OBJECT

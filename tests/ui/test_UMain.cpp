@@ -28,18 +28,17 @@ const QStringList kSample{"10", "20", "2", "4", "0"};
 // The eleven captions in the order of the caption tables.
 QStringList Captions(const TFrmMain& w)
 {
-    return {w.EditV0->labelCaption(),  w.EditVin->labelCaption(),  w.EditVout->labelCaption(),
+    return {w.EditV0->labelCaption(),   w.EditVin->labelCaption(), w.EditVout->labelCaption(),
             w.EditVmax->labelCaption(), w.EditT->labelCaption(),   w.BtnComputeFullTime->text(),
-            w.BtnComputeV0->text(),    w.BtnComputeVin->text(),    w.BtnComputeVout->text(),
-            w.BtnComputeVMax->text(),  w.BtnSample->text()};
+            w.BtnComputeV0->text(),     w.BtnComputeVin->text(),   w.BtnComputeVout->text(),
+            w.BtnComputeVMax->text(),   w.BtnSample->text()};
 }
 
 QStringList CaptionsOf(const TCaptionSet& set)
 {
     QStringList list;
-    for (const char* text : {set.LabelV0, set.LabelVin, set.LabelVout, set.LabelVmax, set.LabelT,
-                             set.ComputeFullTime, set.ComputeV0, set.ComputeVin, set.ComputeVout,
-                             set.ComputeVMax, set.Sample})
+    for (const char* text : {set.LabelV0, set.LabelVin, set.LabelVout, set.LabelVmax, set.LabelT, set.ComputeFullTime,
+                             set.ComputeV0, set.ComputeVin, set.ComputeVout, set.ComputeVMax, set.Sample})
         list << QString::fromUtf8(text);
     return list;
 }
@@ -233,26 +232,36 @@ void TestMainWindow::commands_data()
     const QString title = "Brimsol 2024";
     const QStringList sampleT5{"10", "20", "2", "4", "5"};
 
-    QTest::newRow("T from sample") << kSample << "BtnComputeFullTime" << sampleT5 << "" << "";
-    QTest::newRow("V0 from sample with T 5") << sampleT5 << "BtnComputeV0" << sampleT5 << "" << "";
-    QTest::newRow("Vmax from sample with T 5") << sampleT5 << "BtnComputeVMax" << sampleT5 << "" << "";
-    QTest::newRow("Vout from sample with T 5") << sampleT5 << "BtnComputeVout" << sampleT5 << "" << "";
-    QTest::newRow("Vin from sample with T 5") << sampleT5 << "BtnComputeVin" << sampleT5 << "" << "";
+    QTest::newRow("T from sample") << kSample << "BtnComputeFullTime" << sampleT5 << ""
+                                   << "";
+    QTest::newRow("V0 from sample with T 5") << sampleT5 << "BtnComputeV0" << sampleT5 << ""
+                                             << "";
+    QTest::newRow("Vmax from sample with T 5") << sampleT5 << "BtnComputeVMax" << sampleT5 << ""
+                                               << "";
+    QTest::newRow("Vout from sample with T 5") << sampleT5 << "BtnComputeVout" << sampleT5 << ""
+                                               << "";
+    QTest::newRow("Vin from sample with T 5") << sampleT5 << "BtnComputeVin" << sampleT5 << ""
+                                              << "";
     QTest::newRow("negative T") << QStringList{"20", "10", "2", "4", "0"} << "BtnComputeFullTime"
-                                << QStringList{"20", "10", "2", "4", "-5"} << "" << "";
+                                << QStringList{"20", "10", "2", "4", "-5"} << ""
+                                << "";
     QTest::newRow("a third") << QStringList{"0", "1", "0", "3", "0"} << "BtnComputeFullTime"
-                             << QStringList{"0", "1", "0", "3", "0.333333333333333"} << "" << "";
+                             << QStringList{"0", "1", "0", "3", "0.333333333333333"} << ""
+                             << "";
     QTest::newRow("texts rewritten in standard form")
-        << QStringList{" 10 ", "2E1", "2", "4.0", "0"} << "BtnComputeFullTime" << sampleT5 << "" << "";
+        << QStringList{" 10 ", "2E1", "2", "4.0", "0"} << "BtnComputeFullTime" << sampleT5 << ""
+        << "";
     QTest::newRow("tiny value read as zero") << QStringList{"1e-400", "20", "2", "4", "0"} << "BtnComputeFullTime"
-                                             << QStringList{"0", "20", "2", "4", "10"} << "" << "";
+                                             << QStringList{"0", "20", "2", "4", "10"} << ""
+                                             << "";
 
     const QStringList equal{"10", "20", "3", "3", "0"};
     for (const char* button : {"BtnComputeFullTime", "BtnComputeV0", "BtnComputeVMax"})
         QTest::newRow(qPrintable(QString("equal rates, %1").arg(button)))
             << equal << button << equal << check << checkCaption;
-    QTest::newRow("equal rates, Vout still computes") << QStringList{"10", "20", "3", "3", "5"} << "BtnComputeVout"
-                                                      << QStringList{"10", "20", "1", "3", "5"} << "" << "";
+    QTest::newRow("equal rates, Vout still computes")
+        << QStringList{"10", "20", "3", "3", "5"} << "BtnComputeVout" << QStringList{"10", "20", "1", "3", "5"} << ""
+        << "";
 
     QTest::newRow("Vin right after start divides by zero")
         << kSample << "BtnComputeVin" << kSample << "Floating point division by zero." << title;
@@ -269,8 +278,7 @@ void TestMainWindow::commands_data()
     const QStringList huge{"1e400", "20", "2", "4", "0"};
     QTest::newRow("1e400 in V0") << huge << "BtnComputeFullTime" << huge << "Floating point overflow." << title;
     const QStringList overflow{"0", "1E300", "0", "1E-300", "0"};
-    QTest::newRow("T overflows") << overflow << "BtnComputeFullTime" << overflow << "Floating point overflow."
-                                 << title;
+    QTest::newRow("T overflows") << overflow << "BtnComputeFullTime" << overflow << "Floating point overflow." << title;
 }
 
 void TestMainWindow::commands()
@@ -330,10 +338,11 @@ void TestMainWindow::pastedTexts_data()
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("quoted");
     // Beyond the toolkit's usual 32,767 characters a cut would leave "5" and compute with it.
-    QTest::newRow("40,001 characters, no length limit")
-        << "5" + QString(39996, ' ') + "junk" << "5" + QString(59, ' ') + "\u2026";
+    QTest::newRow("40,001 characters, no length limit") << "5" + QString(39996, ' ') + "junk"
+                                                        << "5" + QString(59, ' ') + "\u2026";
     // The override mark would show the field's 12 as 21 and mirror the rest of the message.
-    QTest::newRow("right-to-left override") << "\u202E12" << "[U+202E]12";
+    QTest::newRow("right-to-left override") << "\u202E12"
+                                            << "[U+202E]12";
 }
 
 void TestMainWindow::pastedTexts()
@@ -377,9 +386,9 @@ void TestMainWindow::errorDisplayFitsTheScreenWhateverTheText()
 void TestMainWindow::tabOrder()
 {
     auto w = Open();
-    const QList<QWidget*> expected{w->EditVmax,        w->EditVout,     w->EditVin,       w->EditT,
-                                   w->BtnSample,       w->BtnComputeFullTime, w->BtnComputeV0,
-                                   w->BtnComputeVMax,  w->BtnComputeVout, w->BtnComputeVin, w->EditV0};
+    const QList<QWidget*> expected{w->EditVmax,       w->EditVout,           w->EditVin,      w->EditT,
+                                   w->BtnSample,      w->BtnComputeFullTime, w->BtnComputeV0, w->BtnComputeVMax,
+                                   w->BtnComputeVout, w->BtnComputeVin,      w->EditV0};
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->EditV0));
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -565,12 +574,16 @@ void TestMainWindow::helpViewerOrHtmlPages_data()
     QTest::addColumn<bool>("openFails");
     QTest::addColumn<QString>("opened");   // relative to the program's folder; "" for none
     QTest::addColumn<QString>("reported"); // what the warning names; "" for no warning
-    QTest::newRow("viewer") << true << true << false << "brimsol.chm" << "";
-    QTest::newRow("viewer fails") << true << true << true << "brimsol.chm" << "brimsol.chm";
-    QTest::newRow("no viewer: html pages") << false << true << false << "help/index.html" << "";
+    QTest::newRow("viewer") << true << true << false << "brimsol.chm"
+                            << "";
+    QTest::newRow("viewer fails") << true << true << true << "brimsol.chm"
+                                  << "brimsol.chm";
+    QTest::newRow("no viewer: html pages") << false << true << false << "help/index.html"
+                                           << "";
     QTest::newRow("no viewer, no browser") << false << true << true << "help/index.html"
                                            << "help/index.html";
-    QTest::newRow("no viewer, no html pages") << false << false << false << "" << "brimsol.chm";
+    QTest::newRow("no viewer, no html pages") << false << false << false << ""
+                                              << "brimsol.chm";
 }
 
 void TestMainWindow::helpViewerOrHtmlPages()

@@ -39,8 +39,7 @@ void TestVisitePhone::showsTheSiteCodeAtItsOwnSize()
     QVERIFY(Window->Img2DimsCode->pixmap().isNull());
     QCOMPARE(ShowModalWhile(*Window, [] {}), kStillOpen);
     QCOMPARE(Window->Img2DimsCode->size(), QSize(kSiteCodeSize, kSiteCodeSize));
-    QCOMPARE(Window->Img2DimsCode->pixmap().toImage().convertToFormat(QImage::Format_Grayscale8),
-             SiteCodeImage());
+    QCOMPARE(Window->Img2DimsCode->pixmap().toImage().convertToFormat(QImage::Format_Grayscale8), SiteCodeImage());
     QCOMPARE(Window->minimumSize(), Window->maximumSize());
     QVERIFY(!(Window->windowFlags() & Qt::WindowMinimizeButtonHint));
 }
@@ -64,8 +63,7 @@ void TestVisitePhone::keys()
 
 void TestVisitePhone::closeButtonAndCloseBoxGiveCancel()
 {
-    QCOMPARE(ShowModalWhile(*Window, [&] { QTest::mouseClick(Window->BtnClose, Qt::LeftButton); }),
-             mrCancel);
+    QCOMPARE(ShowModalWhile(*Window, [&] { QTest::mouseClick(Window->BtnClose, Qt::LeftButton); }), mrCancel);
     QCOMPARE(ShowModalWhile(*Window, [&] { SendCloseRequest(*Window); }), mrCancel);
     QVERIFY(!Window->isVisible());
 }
