@@ -29,6 +29,8 @@ test=(
   libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev
   # end-to-end tests of the real binary and screenshots; strace counts its settings writes
   xvfb xauth openbox xdotool xclip imagemagick x11-utils zbar-tools libx11-dev strace
+  # the layout check of the C++ sources
+  clang-format
   # fuzzing
   clang libclang-rt-14-dev
   # desktop integration checks
