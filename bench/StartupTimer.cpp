@@ -1,26 +1,35 @@
-// Start-up measurement: time from starting a program to its first top-level window being mapped,
-// the program's peak resident memory, and the time from a close request to the process's end,
-// for the program and a reference measured in the same run, alternating, on an X display
-// without a window manager (so windows map on the root).
+// Start-up measurement: for the program and a reference measured in the same run, alternating,
+// on the X display in DISPLAY (with or without a window manager):
+//   - start to window mapped: from starting the process to its main window's MapNotify;
+//   - start to first paint: to the first drawing into that window the X server reports
+//     (DAMAGE extension), i.e. the moment the user sees the controls rather than an empty frame;
+//   - peak resident memory (ru_maxrss from wait4) and anonymous memory (RssAnon of
+//     /proc/<pid>/status once the first paint is done);
+//   - close request to exit: from WM_DELETE_WINDOW, as a window manager sends it for the close
+//     box, to the process's end.
 //
 //   bench_startup <program> <reference> [rounds]
 //
 // Each round starts the program twice in one temporary folder: first when the folder is empty
 // (the first run, whose exit creates the settings file) and again once the file is there (every
-// later run). Each start waits for a MapNotify of a window larger than 1x1, asks that window to
-// close as a window manager does (WM_DELETE_WINDOW), waits for the process to end and reads
-// ru_maxrss from wait4. Prints medians and the ratios program / reference; start-up and memory
-// are those of the first run. Each measure is reported as the ratio of the two medians and as
-// the median of the ratios within each round.
+// later run). The main window is the first window larger than 1x1 whose _NET_WM_PID is the
+// process started; every window created on the root is watched from its creation on, so a window
+// manager's reparenting changes nothing. Prints medians and the ratios program / reference;
+// start-up, paint and memory are those of the first run. Each measure is reported as the ratio of
+// the two medians and as the median of the ratios within each round.
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <poll.h>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -32,9 +41,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Long enough after the first paint for the rest of the first showing (the window manager's
+// frame, a repaint it causes), so the peak includes it.
+constexpr auto kSettleTime = std::chrono::milliseconds(200);
+
 struct TSample {
-    double startupMs;
+    double mappedMs;
+    double paintedMs;
     long peakKiB;
+    long anonymousKiB;
     double exitMs;
 };
 
@@ -43,24 +58,115 @@ double MsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// The first window larger than 1x1 mapped before the deadline, or None.
-Window WaitForMap(Display* display, Clock::time_point deadline)
+// Windows go away while they are watched (a toolkit creates and drops helper windows); the
+// errors that causes are expected.
+int IgnoreErrors(Display*, XErrorEvent*)
 {
-    while (Clock::now() < deadline) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type != MapNotify)
-                continue;
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, event.xmap.window, &attributes) && attributes.width > 1
-                && attributes.height > 1)
-                return event.xmap.window;
-        }
-        usleep(200);
-    }
-    return None;
+    return 0;
 }
+
+class TWatcher {
+public:
+    explicit TWatcher(Display* display) : display_(display)
+    {
+        int errorBase = 0;
+        if (!XDamageQueryExtension(display_, &damageEventBase_, &errorBase)) {
+            std::fprintf(stderr, "the X server has no DAMAGE extension\n");
+            std::exit(2);
+        }
+        pidAtom_ = XInternAtom(display_, "_NET_WM_PID", False);
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+        XSync(display_, False);
+    }
+
+    // Forgets the windows of an earlier start and drops its events.
+    void Reset()
+    {
+        XSync(display_, True);
+        watched_.clear();
+        main_ = None;
+        mapped_ = painted_ = {};
+    }
+
+    // Handles events until `deadline`, or until `done()` holds.
+    template <class Done> void Run(Clock::time_point deadline, Done done)
+    {
+        while (!done() && Clock::now() < deadline) {
+            if (!XPending(display_)) {
+                pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                poll(&connection, 1, static_cast<int>(std::max<long>(1, left.count())));
+                continue;
+            }
+            XEvent event;
+            XNextEvent(display_, &event);
+            Handle(event);
+        }
+    }
+
+    void WaitForPaint(pid_t child, Clock::time_point deadline)
+    {
+        child_ = child;
+        Run(deadline, [this] { return painted_ != Clock::time_point{}; });
+    }
+
+    Window MainWindow() const { return main_; }
+    Clock::time_point Mapped() const { return mapped_; }
+    Clock::time_point Painted() const { return painted_; }
+
+private:
+    void Handle(const XEvent& event)
+    {
+        const auto now = Clock::now();
+        if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(display_)) {
+            const Window window = event.xcreatewindow.window;
+            if (!watched_.insert(window).second)
+                return;
+            XSelectInput(display_, window, StructureNotifyMask);
+            XDamageCreate(display_, window, XDamageReportNonEmpty);
+            return;
+        }
+        if (event.type == MapNotify && main_ == None && IsMainWindow(event.xmap.window)) {
+            main_ = event.xmap.window;
+            mapped_ = now;
+            return;
+        }
+        if (event.type == damageEventBase_ + XDamageNotify) {
+            const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            if (damage.drawable == main_ && main_ != None && painted_ == Clock::time_point{})
+                painted_ = now;
+        }
+    }
+
+    bool IsMainWindow(Window window)
+    {
+        if (!watched_.count(window))
+            return false;
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display_, window, &attributes) || attributes.width <= 1 || attributes.height <= 1)
+            return false;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool read = XGetWindowProperty(display_, window, pidAtom_, 0, 1, False, XA_CARDINAL, &type, &format,
+                                             &count, &after, &data)
+            == Success;
+        const bool ours = read && data && format == 32 && count == 1
+            && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == child_;
+        if (data)
+            XFree(data);
+        return ours;
+    }
+
+    Display* display_;
+    int damageEventBase_ = 0;
+    Atom pidAtom_ = None;
+    pid_t child_ = 0;
+    std::set<Window> watched_;
+    Window main_ = None;
+    Clock::time_point mapped_, painted_;
+};
 
 // The close request a window manager sends for the close box.
 void RequestClose(Display* display, Window window)
@@ -74,6 +180,22 @@ void RequestClose(Display* display, Window window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+// RssAnon of a running process, in KiB; -1 when it cannot be read.
+long AnonymousKiB(pid_t process)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "RssAnon:") {
+            long kib = -1;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return -1;
 }
 
 // Waits for the child to end; a child that ignores the close request is killed after 10 s. A
@@ -103,18 +225,22 @@ int WaitForExit(pid_t child, rusage& usage)
 }
 
 // One start of the program copy `copy` and its close request.
-TSample RunOnce(Display* display, const std::string& program, const std::string& copy)
+TSample RunOnce(Display* display, TWatcher& watcher, const std::string& program, const std::string& copy)
 {
-    XSync(display, True); // drop events of earlier rounds
+    watcher.Reset();
     const auto start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
         execl(copy.c_str(), copy.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    const Window mapped = WaitForMap(display, start + std::chrono::seconds(20));
-    const auto shown = Clock::now();
-    usleep(200 * 1000); // let the first paint finish, so the peak includes it
+    watcher.WaitForPaint(child, start + std::chrono::seconds(20));
+    const Window mapped = watcher.MainWindow();
+    const auto painted = watcher.Painted();
+    if (mapped != None && painted == Clock::time_point{})
+        std::fprintf(stderr, "%s: window mapped, no paint seen\n", program.c_str());
+    watcher.Run(Clock::now() + kSettleTime, [] { return false; });
+    const long anonymous = AnonymousKiB(child);
     rusage usage{};
     auto closing = Clock::now();
     if (mapped != None) {
@@ -128,7 +254,9 @@ TSample RunOnce(Display* display, const std::string& program, const std::string&
     const auto ended = Clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::fprintf(stderr, "%s: did not exit with 0 (status %d)\n", program.c_str(), status);
-    return {MsBetween(start, shown), usage.ru_maxrss, MsBetween(closing, ended)};
+    const auto paintedOrNow = painted == Clock::time_point{} ? ended : painted;
+    return {MsBetween(start, watcher.Mapped() == Clock::time_point{} ? ended : watcher.Mapped()),
+            MsBetween(start, paintedOrNow), usage.ru_maxrss, anonymous, MsBetween(closing, ended)};
 }
 
 struct TRound {
@@ -136,7 +264,7 @@ struct TRound {
     TSample later; // with the first run's files beside it
 };
 
-TRound RunRound(Display* display, const std::string& program)
+TRound RunRound(Display* display, TWatcher& watcher, const std::string& program)
 {
     char folder[] = "/tmp/brimsol-bench-XXXXXX";
     if (!mkdtemp(folder)) {
@@ -148,8 +276,8 @@ TRound RunRound(Display* display, const std::string& program)
     if (std::system(command.c_str()) != 0)
         std::exit(2);
     TRound round;
-    round.first = RunOnce(display, program, copy);
-    round.later = RunOnce(display, program, copy);
+    round.first = RunOnce(display, watcher, program, copy);
+    round.later = RunOnce(display, watcher, program, copy);
     const std::string cleanup = "rm -rf '" + std::string(folder) + "'";
     if (std::system(cleanup.c_str()) != 0)
         std::fprintf(stderr, "could not remove %s\n", folder);
@@ -211,26 +339,32 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot open the display\n");
         return 2;
     }
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSetErrorHandler(IgnoreErrors);
+    TWatcher watcher(display);
 
-    TSeries startup, memory, firstExit, laterExit;
-    RunRound(display, argv[1]); // warm the file cache for both
-    RunRound(display, argv[2]);
+    TSeries mapped, painted, memory, anonymous, firstExit, laterExit;
+    RunRound(display, watcher, argv[1]); // warm the file cache for both
+    RunRound(display, watcher, argv[2]);
     for (int round = 0; round < rounds; ++round) {
         // The two take turns at going first, so neither always runs on the other's heels.
         const bool referenceFirst = round % 2 == 0;
-        const TRound earlier = RunRound(display, referenceFirst ? argv[2] : argv[1]);
-        const TRound later = RunRound(display, referenceFirst ? argv[1] : argv[2]);
+        const TRound earlier = RunRound(display, watcher, referenceFirst ? argv[2] : argv[1]);
+        const TRound later = RunRound(display, watcher, referenceFirst ? argv[1] : argv[2]);
         const TRound& reference = referenceFirst ? earlier : later;
         const TRound& program = referenceFirst ? later : earlier;
-        startup.Add(program.first.startupMs, reference.first.startupMs);
+        mapped.Add(program.first.mappedMs, reference.first.mappedMs);
+        painted.Add(program.first.paintedMs, reference.first.paintedMs);
         memory.Add(static_cast<double>(program.first.peakKiB), static_cast<double>(reference.first.peakKiB));
+        anonymous.Add(static_cast<double>(program.first.anonymousKiB),
+                      static_cast<double>(reference.first.anonymousKiB));
         firstExit.Add(program.first.exitMs, reference.first.exitMs);
         laterExit.Add(program.later.exitMs, reference.later.exitMs);
     }
     std::printf("rounds: %d (medians)\n", rounds);
-    Report("start-up to window mapped:", "ms", startup);
+    Report("start to window mapped:", "ms", mapped);
+    Report("start to first paint:", "ms", painted);
     Report("peak resident memory:", "KiB", memory);
+    Report("anonymous memory after the first paint:", "KiB", anonymous);
     Report("close request to exit, first run (settings file created):", "ms", firstExit);
     Report("close request to exit, later run (settings file there, setting unchanged):", "ms", laterExit);
     XCloseDisplay(display);

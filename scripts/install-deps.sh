@@ -27,8 +27,9 @@ test=(
   qt6-qpa-plugins
   # unit tests, exact reference arithmetic, benchmarks
   libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev
-  # end-to-end tests of the real binary and screenshots; strace counts its settings writes
-  xvfb xauth openbox xdotool xclip imagemagick x11-utils zbar-tools libx11-dev strace
+  # end-to-end tests of the real binary and screenshots; the start-up benchmark sees the first
+  # paint through DAMAGE; strace counts its settings writes
+  xvfb xauth openbox xdotool xclip imagemagick x11-utils zbar-tools libx11-dev libxdamage-dev strace
   # the layout check of the C++ sources
   clang-format
   # fuzzing
