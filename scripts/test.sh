@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds one preset (default: release) and runs every test of it.
 #   scripts/test.sh [release|sanitize]
+# The build uses every core unless CMAKE_BUILD_PARALLEL_LEVEL says how many.
 set -euo pipefail
 preset=${1:-release}
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset "$preset"
-cmake --build --preset "$preset" -j "$(nproc)"
+cmake --build --preset "$preset" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 ctest --preset "$preset"

@@ -10,6 +10,7 @@ root=$(mktemp -d)
 cleanup() {
     [[ -n ${app:-} ]] && kill "$app" 2>/dev/null || true
     stop_x_session
+    chmod -R u+w "$root" 2>/dev/null || true # the shut folder
     rm -rf "$root"
 }
 trap cleanup EXIT
@@ -187,13 +188,19 @@ grep -q "Unable to write to $root/huge/brimsol.ini" "$root/huge/stderr" ||
     fail "no report of the refused write: $(cat "$root/huge/stderr")"
 rm -r "$root/huge"
 
-# As root every file is writable, so the cases of a shut program folder run the program as
-# nobody, from a folder it may read but not write, as after a system install.
+# The cases of a shut program folder run the program from a folder it may read but not write,
+# as after a system install. As root every file is writable, so there they run it as nobody,
+# with a home of nobody's; an ordinary user runs it as themselves.
 chmod 755 "$root"
 mkdir -p "$root/shut" "$root/home"
 cp "$program" "$root/shut/brimsol"
-chmod 755 "$root/shut" "$root/shut/brimsol"
-chown nobody:nogroup "$root/home"
+chmod 755 "$root/shut/brimsol"
+chmod 555 "$root/shut"
+as_user=()
+if ((EUID == 0)); then
+    chown nobody:nogroup "$root/home"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
 # The source tree may be closed to nobody (a private clone), so the leak checker's suppressions
 # go along in a copy that nobody can read.
 lsan_for_nobody=${LSAN_OPTIONS:-}
@@ -201,18 +208,18 @@ if [[ $lsan_for_nobody =~ suppressions=([^:]*) ]]; then
     install -m 644 "${BASH_REMATCH[1]}" "$root/lsan.supp"
     lsan_for_nobody=${lsan_for_nobody/"${BASH_REMATCH[1]}"/$root/lsan.supp}
 fi
-# Starts the program in $root/shut as nobody with the given environment settings; sets $app, $win.
-start_as_nobody() {
-    setpriv --reuid=nobody --regid=nogroup --clear-groups env "$@" LSAN_OPTIONS="$lsan_for_nobody" \
-        "$root/shut/brimsol" 2> "$root/shut.err" &
+# Starts the program in $root/shut (as nobody when root) with the given environment settings;
+# sets $app, $win.
+start_in_shut_folder() {
+    "${as_user[@]}" env "$@" LSAN_OPTIONS="$lsan_for_nobody" "$root/shut/brimsol" 2> "$root/shut.err" &
     app=$!
-    wait_for_main_window "$app" "$root/shut.err" || fail "as nobody: $main_window_failure"
+    wait_for_main_window "$app" "$root/shut.err" || fail "in a shut folder: $main_window_failure"
     xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
     sleep 0.3
 }
 
 step "a shut program folder: the choice is kept in the user's configuration folder"
-start_as_nobody -u XDG_CONFIG_HOME HOME="$root/home"
+start_in_shut_folder -u XDG_CONFIG_HOME HOME="$root/home"
 keys alt+s e
 kill -TERM "$app"
 finished
@@ -220,18 +227,18 @@ grep -q '^bChinese=0' "$root/home/.config/brimsol/brimsol.ini" ||
     fail "per-user settings: $(cat "$root/home/.config/brimsol/brimsol.ini" 2>&1) $(cat "$root/shut.err")"
 [[ $(stat -c %a "$root/home/.config/brimsol") == 700 ]] || fail "per-user folder is not private"
 [[ ! -e $root/shut/brimsol.ini ]] || fail "settings file written beside the program"
-start_as_nobody -u XDG_CONFIG_HOME HOME="$root/home"
+start_in_shut_folder -u XDG_CONFIG_HOME HOME="$root/home"
 buttons_shot "$root/english-per-user.png"
 same_picture "$root/english.png" "$root/english-per-user.png" || fail "per-user choice not read back"
 kill -TERM "$app"
 finished
-start_as_nobody HOME="$root/home" XDG_CONFIG_HOME="$root/home/xdg"
+start_in_shut_folder HOME="$root/home" XDG_CONFIG_HOME="$root/home/xdg"
 kill -TERM "$app"
 finished
 grep -q '^bChinese=1' "$root/home/xdg/brimsol/brimsol.ini" || fail "XDG_CONFIG_HOME not honoured"
 
 step "neither the program folder nor the user's folder can be written: reported, exit code 0"
-start_as_nobody -u XDG_CONFIG_HOME HOME=/nonexistent
+start_in_shut_folder -u XDG_CONFIG_HOME HOME=/nonexistent
 kill -TERM "$app"
 finished
 [[ ! -e $root/shut/brimsol.ini ]] || fail "settings file written into a read-only folder"

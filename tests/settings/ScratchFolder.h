@@ -115,6 +115,20 @@ inline int RunUnprivileged(const std::function<bool()>& work)
     return WEXITSTATUS(status);
 }
 
+// Makes `path` belong to the user RunUnprivileged runs `work` as: nobody when running as root;
+// otherwise that user is the running one, who owns it already.
+inline bool GiveToTheUnprivilegedUser(const std::string& path)
+{
+    return geteuid() != 0 || chown(path.c_str(), kNobodyUid, kNoGroupGid) == 0;
+}
+
+// Whether the tests may change the machine (a kernel setting): only when asked for.
+inline bool MachineWideTestsAllowed()
+{
+    const char* allowed = std::getenv("BRIMSOL_TEST_MACHINE_WIDE");
+    return allowed != nullptr && std::string(allowed) == "1";
+}
+
 // The content of a fixture file under tests/data/ini.
 inline std::string Fixture(const std::string& name)
 {

@@ -185,12 +185,17 @@ TEST_F(IniDatasTest, ExitWritesALiveHolderOnce)
     }
 }
 
-// Sets a kernel setting under /proc/sys for the life of the object and puts the old value back.
+// Sets a kernel setting under /proc/sys for the life of the object, when it holds another value,
+// and puts the old value back.
 class KernelSetting {
 public:
     KernelSetting(std::string path, const std::string& value) : path_(std::move(path))
     {
         old_ = ReadBytes(path_).value_or("");
+        if (old_ == value) {
+            old_.clear();
+            return;
+        }
         try {
             WriteBytes(path_, value);
         } catch (const std::exception&) {
@@ -220,6 +225,10 @@ TEST_F(IniDatasTest, AnotherUsersLinkInAStickyFolderIsNotFollowed)
 {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root to make another user's link";
+    }
+    if (ReadBytes("/proc/sys/fs/protected_symlinks") != "1\n" && !MachineWideTestsAllowed()) {
+        GTEST_SKIP() << "fs.protected_symlinks is off, and turning it on changes the machine: "
+                        "set BRIMSOL_TEST_MACHINE_WIDE=1 to allow it";
     }
     const KernelSetting protectedLinks("/proc/sys/fs/protected_symlinks", "1\n");
     if (!protectedLinks.Holds("1\n")) {
@@ -278,10 +287,11 @@ TEST_F(IniDatasTest, ShutProgramFolderKeepsTheSettingsPerUser)
 {
     const std::string original = "[Other]\r\nkey=kept\r\n[Setting]\r\nbChinese=1\r\n";
     WriteBytes(settingsFile, original);
+    std::filesystem::permissions(settingsFile, std::filesystem::perms(0444));
     std::filesystem::create_directories(scratch / "home/config");
-    ASSERT_EQ(chown((scratch / "home").c_str(), kNobodyUid, kNoGroupGid), 0);
-    ASSERT_EQ(chown((scratch / "home/config").c_str(), kNobodyUid, kNoGroupGid), 0);
-    std::filesystem::permissions(scratch.path(), std::filesystem::perms(0755));
+    ASSERT_TRUE(GiveToTheUnprivilegedUser(scratch / "home"));
+    ASSERT_TRUE(GiveToTheUnprivilegedUser(scratch / "home/config"));
+    std::filesystem::permissions(scratch.path(), std::filesystem::perms(0555));
     const std::string home = scratch / "home";
     const std::string configHome = scratch / "home/config";
 
@@ -326,7 +336,7 @@ TEST_F(IniDatasTest, WritableFileInAShutFolderIsWrittenInPlace)
     WriteBytes(settingsFile, "[Setting]\r\nbChinese=1\r\n; shared\r\n");
     std::filesystem::permissions(settingsFile, std::filesystem::perms(0666));
     std::filesystem::create_directory(scratch / "home");
-    ASSERT_EQ(chown((scratch / "home").c_str(), kNobodyUid, kNoGroupGid), 0);
+    ASSERT_TRUE(GiveToTheUnprivilegedUser(scratch / "home"));
     const std::string home = scratch / "home";
     std::filesystem::permissions(scratch.path(), std::filesystem::perms(0555));
     const int status = RunAsNobodyWith(home.c_str(), nullptr, home + "/stderr", [] {
