@@ -18,6 +18,14 @@ bool IsBidiFormatting(char32_t c)
     return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
+// A character that a bidirectional reader takes as right-to-left, Hebrew or Arabic letters among
+// them; digits, blanks and punctuation are not.
+bool IsRightToLeft(char32_t c)
+{
+    const QChar::Direction direction = QChar::direction(c);
+    return direction == QChar::DirR || direction == QChar::DirAL;
+}
+
 bool IsC1ControlOrSeparator(char32_t c)
 {
     return (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029;
@@ -41,13 +49,21 @@ std::string QuotedForDisplay(const std::string& text)
 {
     // Whole characters, not UTF-16 units or bytes, so a cut never splits one.
     const QList<uint> characters = QString::fromStdString(text).toUcs4();
-    QString shown(QChar(static_cast<char16_t>(kFirstStrongIsolate)));
     const qsizetype kept = std::min<qsizetype>(characters.size(), kQuotedCharacters);
-    for (qsizetype i = 0; i < kept; ++i)
-        AppendVisible(shown, static_cast<char32_t>(characters[i]));
+    QString shown;
+    bool isolate = false;
+    for (qsizetype i = 0; i < kept; ++i) {
+        const auto c = static_cast<char32_t>(characters[i]);
+        isolate = isolate || IsRightToLeft(c) || IsBidiFormatting(c);
+        AppendVisible(shown, c);
+    }
     if (characters.size() > kept)
         shown += QChar(static_cast<char16_t>(kEllipsis));
-    shown += QChar(static_cast<char16_t>(kPopDirectionalIsolate));
+    // A text read left to right throughout is quoted as it is: marks around it would reach a
+    // screen reader and the clipboard as characters the message does not have.
+    if (isolate)
+        shown = QChar(static_cast<char16_t>(kFirstStrongIsolate)) + shown
+            + QChar(static_cast<char16_t>(kPopDirectionalIsolate));
     return shown.toStdString();
 }
 

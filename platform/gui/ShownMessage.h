@@ -9,10 +9,12 @@
 //     Pictures (a tab as "␉", a line feed as "␊"), the C1 controls, the line and paragraph
 //     separators and the bidirectional formatting marks (U+061C, U+200E/F, U+202A–U+202E,
 //     U+2066–U+2069) as "[U+XXXX]", so none of them breaks a line or reorders the message;
-//   - enclosed in U+2068 FIRST STRONG ISOLATE … U+2069 POP DIRECTIONAL ISOLATE, so right-to-left
-//     letters in it are read in their own order without moving the quotes or the English text.
-//   "abc" -> "\u2068abc\u2069"     "\u202E12" -> "\u2068[U+202E]12\u2069"
-//   "1\t2" -> "\u20681\u24092\u2069"   61 × "9" -> "\u2068" + 60 × "9" + "…\u2069"
+//   - enclosed in U+2068 FIRST STRONG ISOLATE … U+2069 POP DIRECTIONAL ISOLATE when what is shown
+//     holds a right-to-left letter or a bidirectional formatting mark, so those letters are read
+//     in their own order without moving the quotes or the English text; any other text is
+//     quoted exactly as shown, with no marks added.
+//   "abc" -> "abc"     "\u202E12" -> "\u2068[U+202E]12\u2069"     "שלום" -> "\u2068שלום\u2069"
+//   "1\t2" -> "1\u24092"   61 × "9" -> 60 × "9" + "…"
 
 #include "platform/Exceptions.h"
 

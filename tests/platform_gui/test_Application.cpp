@@ -108,21 +108,34 @@ void TestApplication::quotedForDisplay_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
     const QString fsi("\u2068"), pdi("\u2069"), more("\u2026");
-    QTest::newRow("plain") << "abc" << fsi + "abc" + pdi;
-    QTest::newRow("empty") << "" << fsi + pdi;
-    QTest::newRow("60 characters kept whole") << QString(60, '9') << fsi + QString(60, '9') + pdi;
-    QTest::newRow("61 characters cut") << QString(61, '9') << fsi + QString(60, '9') + more + pdi;
+    // Left to right throughout: quoted exactly, no marks added.
+    QTest::newRow("plain") << "abc"
+                           << "abc";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("digits, blanks and punctuation") << " -1,5e+3 (x)!"
+                                                    << " -1,5e+3 (x)!";
+    QTest::newRow("Chinese") << "中文"
+                             << "中文";
+    QTest::newRow("60 characters kept whole") << QString(60, '9') << QString(60, '9');
+    QTest::newRow("61 characters cut") << QString(61, '9') << QString(60, '9') + more;
     const QString han("中");
-    QTest::newRow("cut counts characters, not bytes") << han.repeated(61) << fsi + han.repeated(60) + more + pdi;
+    QTest::newRow("cut counts characters, not bytes") << han.repeated(61) << han.repeated(60) + more;
     const QString face("\U0001F600"); // two UTF-16 units
-    QTest::newRow("a character beyond 16 bits is not split")
-        << face.repeated(61) << fsi + face.repeated(60) + more + pdi;
-    QTest::newRow("control characters drawn") << QString("1\t2\r\n\x7f") << fsi + "1\u24092\u240D\u240A\u2421" + pdi;
-    QTest::newRow("C1 control and line separator") << QString("1\u00852\u20283") << fsi + "1[U+0085]2[U+2028]3" + pdi;
+    QTest::newRow("a character beyond 16 bits is not split") << face.repeated(61) << face.repeated(60) + more;
+    QTest::newRow("control characters drawn") << QString("1\t2\r\n\x7f") << "1\u24092\u240D\u240A\u2421";
+    QTest::newRow("C1 control and line separator") << QString("1\u00852\u20283") << "1[U+0085]2[U+2028]3";
+    QTest::newRow("right-to-left letter cut off is not shown")
+        << QString(60, 'a') + "\u05E9" << QString(60, 'a') + more;
+    // A right-to-left letter or a direction control shown: isolated from the message around it.
     QTest::newRow("right-to-left override") << "\u202E12" << fsi + "[U+202E]12" + pdi;
     QTest::newRow("marks and embeddings") << "\u200F1\u202B2\u061C" << fsi + "[U+200F]1[U+202B]2[U+061C]" + pdi;
     QTest::newRow("a closing isolate cannot end the quote early") << "\u2069x" << fsi + "[U+2069]x" + pdi;
-    QTest::newRow("right-to-left letters kept") << "שלום 12" << fsi + "שלום 12" + pdi;
+    QTest::newRow("left-to-right mark") << "1\u200E" << fsi + "1[U+200E]" + pdi;
+    QTest::newRow("Hebrew letters kept") << "שלום 12" << fsi + "שלום 12" + pdi;
+    QTest::newRow("Arabic letter after digits") << "12\u0645" << fsi + "12\u0645" + pdi;
+    QTest::newRow("right-to-left letter as the 60th character")
+        << QString(59, 'a') + "\u05E9b" << fsi + QString(59, 'a') + "\u05E9" + more + pdi;
 }
 
 void TestApplication::quotedForDisplay()
@@ -141,7 +154,7 @@ void TestApplication::conversionFailureShownShortKeepsFullMessage()
     Application->ShowException(failure);
     QCOMPARE(recorder.Boxes.size(), 1u);
     QCOMPARE(QString::fromStdString(recorder.Boxes[0].Text),
-             "'\u2068" + QString(60, '7') + "\u2026\u2069' is not a valid floating point value.");
+             "'" + QString(60, '7') + "\u2026' is not a valid floating point value.");
 }
 
 void TestApplication::realMessageBox_data()

@@ -270,10 +270,9 @@ void TestMainWindow::commands_data()
         << level << "BtnComputeVout" << level << "Invalid floating point operation." << title;
     const QStringList notANumber{"10", "20", "abc", "4", "0"};
     QTest::newRow("abc in Vout") << notANumber << "BtnComputeFullTime" << notANumber
-                                 << "'\u2068abc\u2069' is not a valid floating point value." << title;
+                                 << "'abc' is not a valid floating point value." << title;
     const QStringList empty{"10", "20", "2", "4", ""};
-    QTest::newRow("empty T") << empty << "BtnComputeV0" << empty
-                             << "'\u2068\u2069' is not a valid floating point value." << title;
+    QTest::newRow("empty T") << empty << "BtnComputeV0" << empty << "'' is not a valid floating point value." << title;
 
     const QStringList huge{"1e400", "20", "2", "4", "0"};
     QTest::newRow("1e400 in V0") << huge << "BtnComputeFullTime" << huge << "Floating point overflow." << title;
@@ -327,7 +326,7 @@ void TestMainWindow::errorDisplayShowsRealBox()
     TMessageBoxCatcher catcher;
     QTest::keyClick(w->BtnComputeFullTime, Qt::Key_Space);
     QVERIFY(catcher.Box.Caught);
-    QCOMPARE(catcher.Box.Text, QString("'\u2068abc\u2069' is not a valid floating point value."));
+    QCOMPARE(catcher.Box.Text, QString("'abc' is not a valid floating point value."));
     QCOMPARE(catcher.Box.Title, QString("Brimsol 2024"));
     QCOMPARE(catcher.Box.Icon, QMessageBox::Critical);
     QCOMPARE(catcher.Box.ButtonCount, 1);
@@ -342,7 +341,7 @@ void TestMainWindow::pastedTexts_data()
                                                         << "5" + QString(59, ' ') + "\u2026";
     // The override mark would show the field's 12 as 21 and mirror the rest of the message.
     QTest::newRow("right-to-left override") << "\u202E12"
-                                            << "[U+202E]12";
+                                            << "\u2068[U+202E]12\u2069";
 }
 
 void TestMainWindow::pastedTexts()
@@ -359,8 +358,7 @@ void TestMainWindow::pastedTexts()
     TMessageBoxRecorder recorder;
     QTest::mouseClick(w->BtnComputeFullTime, Qt::LeftButton);
     QCOMPARE(recorder.Boxes.size(), 1u);
-    QCOMPARE(QString::fromStdString(recorder.Boxes[0].Text),
-             "'\u2068" + quoted + "\u2069' is not a valid floating point value.");
+    QCOMPARE(QString::fromStdString(recorder.Boxes[0].Text), "'" + quoted + "' is not a valid floating point value.");
     QCOMPARE(w->EditV0->text(), pasted);
 }
 
@@ -379,7 +377,7 @@ void TestMainWindow::errorDisplayFitsTheScreenWhateverTheText()
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(catcher.Box.Size.width() <= screen.width() && catcher.Box.Size.height() <= screen.height(),
              qPrintable(QString("box %1x%2").arg(catcher.Box.Size.width()).arg(catcher.Box.Size.height())));
-    QVERIFY(catcher.Box.Text.startsWith("'\u206812345 67890\u240A12345"));
+    QVERIFY(catcher.Box.Text.startsWith("'12345 67890\u240A12345"));
     QVERIFY(!catcher.Box.Text.contains('\n'));
 }
 
