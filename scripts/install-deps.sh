@@ -23,8 +23,8 @@ run=(
   xdg-utils
 )
 test=(
-  # toolkit platforms beyond the desktop's own
-  qt6-qpa-plugins
+  # toolkit platforms beyond the desktop's own; Wayland for the no-display line of that platform
+  qt6-qpa-plugins qt6-wayland
   # unit tests, exact reference arithmetic, benchmarks
   libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev
   # end-to-end tests of the real binary and screenshots; the start-up benchmark sees the first

@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/gui/DecimalSeparator.h"
 #include "platform/gui/Form.h"
+#include "platform/gui/NoDisplayReport.h"
 #include "platform/gui/ShownMessage.h"
 #include "platform/gui/TerminationSignals.h"
 
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
@@ -37,22 +39,18 @@ struct THeldMessage {
     QString text;
 };
 std::vector<THeldMessage> gHeldMessages;
-
-void ReportNoDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display)
-        std::fprintf(stderr, "brimsol: cannot open the display %s\n", display);
-    else
-        std::fprintf(stderr, "brimsol: no display to open (DISPLAY is not set)\n");
-}
+std::vector<TPlatformAttempt> gPlatformsTried; // as the toolkit's plugin loader reports them
 
 void HoldingMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
-        ReportNoDisplay();
+        std::fprintf(stderr, "%s\n",
+                     NoDisplayLine(gPlatformsTried, [](const char* name) { return std::getenv(name); }).c_str());
         std::_Exit(EXIT_FAILURE);
     }
+    if (context.category && std::strcmp(context.category, "qt.qpa.plugin") == 0)
+        if (std::optional<TPlatformAttempt> attempt = PlatformAttemptIn(message))
+            gPlatformsTried.push_back(*attempt);
     gHeldMessages.push_back({type, qFormatLogMessage(type, context, message)});
 }
 

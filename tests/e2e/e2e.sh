@@ -245,14 +245,19 @@ finished
 grep -q "Unable to write to /nonexistent/.config/brimsol/brimsol.ini" "$root/shut.err" ||
     fail "no report of the failed write: $(cat "$root/shut.err")"
 
-step "without a display: one line of our own on standard error and exit code 1"
-for display in "" ":4321"; do
-    code=0
-    env -u WAYLAND_DISPLAY DISPLAY="$display" "$root/offscreen/brimsol" 2> "$root/nodisplay" || code=$?
-    [[ $code -eq 1 ]] || fail "exit code $code without a display '$display'"
-    if [[ -z $display ]]; then expected="brimsol: no display to open (DISPLAY is not set)"
-    else expected="brimsol: cannot open the display $display"; fi
-    [[ $(cat "$root/nodisplay") == "$expected" ]] || fail "stderr: $(cat "$root/nodisplay")"
-done
+step "without a display: one line of our own, naming what the platform lacks, and exit code 1"
+no_display() { # <expected line> <environment…>
+    local expected=$1 code=0
+    shift
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$root" "$@" \
+        "$root/offscreen/brimsol" 2> "$root/nodisplay" || code=$?
+    [[ $code -eq 1 ]] || fail "exit code $code without a display ($*)"
+    [[ $(cat "$root/nodisplay") == "$expected" ]] || fail "stderr ($*): $(cat "$root/nodisplay")"
+}
+no_display "brimsol: no display to open (DISPLAY is not set)" DISPLAY=
+no_display "brimsol: cannot open the display :4321" DISPLAY=:4321
+# Forced onto Wayland with no compositor running.
+no_display "brimsol: no display to open (WAYLAND_DISPLAY is not set)" DISPLAY=:4321 QT_QPA_PLATFORM=wayland
+no_display "brimsol: cannot open the Wayland display brimsol-none" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=brimsol-none
 
 echo "all end-to-end cases passed"

@@ -1,10 +1,11 @@
 // The application object: error display and its full-stop rule, where handler failures go, the
 // real message box, window creation and destruction order, the locale's decimal separator and the
-// termination signals.
+// termination signals, and the line printed when no display can be reached.
 
 #include "platform/gui/Application.h"
 #include "platform/gui/DecimalSeparator.h"
 #include "platform/gui/EventGuard.h"
+#include "platform/gui/NoDisplayReport.h"
 #include "platform/gui/ShownMessage.h"
 #include "platform/gui/TerminationSignals.h"
 #include "tests/platform_gui/GuiTestSupport.h"
@@ -18,6 +19,7 @@
 #include <QTranslator>
 
 #include <csignal>
+#include <map>
 #include <stdexcept>
 
 class TestApplication : public QObject {
@@ -44,6 +46,8 @@ private slots:
     void terminationSignalsEndTheLoop_data();
     void terminationSignalsEndTheLoop();
     void readingOrderStaysLeftToRight();
+    void noDisplayLine_data();
+    void noDisplayLine();
 };
 
 void TestApplication::fullStopRule_data()
@@ -386,6 +390,59 @@ void TestApplication::readingOrderStaysLeftToRight()
     const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(direction, Qt::LeftToRight);
+}
+
+void TestApplication::noDisplayLine_data()
+{
+    // What the toolkit's plugin loader says of each platform it tried, the environment, the line.
+    QTest::addColumn<QStringList>("loaderSays");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("line");
+    const QString failed("Could not load the Qt platform plugin \"%1\" in \"\" even though it was found.");
+    const QString absent("Could not find the Qt platform plugin \"%1\" in \"\"");
+    const QString x11 = failed.arg("xcb"), wayland = failed.arg("wayland");
+
+    QTest::newRow("X11, DISPLAY not set")
+        << QStringList{x11} << QStringList{} << "brimsol: no display to open (DISPLAY is not set)";
+    QTest::newRow("X11, DISPLAY empty") << QStringList{x11} << QStringList{"DISPLAY="}
+                                        << "brimsol: no display to open (DISPLAY is not set)";
+    QTest::newRow("X11, no such display") << QStringList{x11} << QStringList{"DISPLAY=:4321", "WAYLAND_DISPLAY=w-0"}
+                                          << "brimsol: cannot open the display :4321";
+    QTest::newRow("Wayland, WAYLAND_DISPLAY not set") << QStringList{wayland} << QStringList{"DISPLAY=:0"}
+                                                      << "brimsol: no display to open (WAYLAND_DISPLAY is not set)";
+    QTest::newRow("Wayland, no compositor") << QStringList{wayland} << QStringList{"WAYLAND_DISPLAY=wayland-1"}
+                                            << "brimsol: cannot open the Wayland display wayland-1";
+    QTest::newRow("Wayland through EGL") << QStringList{failed.arg("wayland-egl")} << QStringList{}
+                                         << "brimsol: no display to open (WAYLAND_DISPLAY is not set)";
+    QTest::newRow("Wayland, then X11")
+        << QStringList{wayland, x11} << QStringList{"DISPLAY=:9"}
+        << "brimsol: no display to open (WAYLAND_DISPLAY is not set); cannot open the display :9";
+    QTest::newRow("Wayland plugin not installed")
+        << QStringList{absent.arg("wayland")} << QStringList{"WAYLAND_DISPLAY=wayland-0"}
+        << "brimsol: the Qt platform plugin wayland is not installed";
+    QTest::newRow("another platform") << QStringList{failed.arg("eglfs")} << QStringList{}
+                                      << "brimsol: the platform eglfs could not start";
+    QTest::newRow("nothing said: X11") << QStringList{"could not connect to display"} << QStringList{}
+                                       << "brimsol: no display to open (DISPLAY is not set)";
+}
+
+void TestApplication::noDisplayLine()
+{
+    QFETCH(QStringList, loaderSays);
+    QFETCH(QStringList, environment);
+    QFETCH(QString, line);
+    std::vector<TPlatformAttempt> tried;
+    for (const QString& message : loaderSays)
+        if (std::optional<TPlatformAttempt> attempt = PlatformAttemptIn(message))
+            tried.push_back(*attempt);
+    std::map<std::string, std::string> variables;
+    for (const QString& assignment : environment)
+        variables[assignment.section('=', 0, 0).toStdString()] = assignment.section('=', 1).toStdString();
+    const auto read = [&](const char* name) -> const char* {
+        const auto found = variables.find(name);
+        return found == variables.end() ? nullptr : found->second.c_str();
+    };
+    QCOMPARE(QString::fromStdString(NoDisplayLine(tried, read)), line);
 }
 
 BRIMSOL_QTEST_MAIN(TestApplication)
