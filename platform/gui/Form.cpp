@@ -3,6 +3,7 @@
 #include "platform/gui/DialogAccessibility.h"
 #include "platform/gui/EventGuard.h"
 #include "platform/gui/FrameExtents.h"
+#include "platform/gui/StatusBar.h"
 #include "platform/gui/WindowFont.h"
 
 #include <QApplication>
@@ -108,7 +109,14 @@ void TForm::ScaleToTextHeight()
     if (measured == stored)
         return;
     for (QWidget* child : findChildren<QWidget*>()) {
-        if (child->isWindow() || qobject_cast<QMenuBar*>(child) || qobject_cast<QStatusBar*>(child))
+        if (child->isWindow() || qobject_cast<QMenuBar*>(child))
+            continue;
+        // The status bar is docked: its height and panel widths scale, its place follows.
+        if (auto* bar = qobject_cast<TStatusBar*>(child)) {
+            bar->ScaleBy(measured, stored);
+            continue;
+        }
+        if (qobject_cast<QStatusBar*>(child))
             continue;
         const QRect r = child->geometry();
         child->setGeometry(Scaled(r.x(), measured, stored), Scaled(r.y(), measured, stored),

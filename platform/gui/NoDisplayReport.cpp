@@ -37,7 +37,8 @@ std::string WhatIsMissing(const TPlatformAttempt& attempt, const std::function<c
 
 std::optional<TPlatformAttempt> PlatformAttemptIn(const QString& message)
 {
-    static const QRegularExpression attempt(QStringLiteral(R"re(^Could not (find|load) the Qt platform plugin "([^"]+)")re"));
+    static const QRegularExpression attempt(
+        QStringLiteral(R"re(^Could not (find|load) the Qt platform plugin "([^"]+)")re"));
     const QRegularExpressionMatch match = attempt.match(message);
     if (!match.hasMatch())
         return std::nullopt;

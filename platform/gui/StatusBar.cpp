@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <cmath>
+
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setSizeGripEnabled(false);
@@ -15,8 +17,24 @@ void TStatusBar::AddPanel(int width, const QString& text)
     label->setTextFormat(Qt::PlainText);
     label->setIndent(2);
     label->show();
-    FPanels.push_back({width, label});
+    FPanels.push_back({Scaled(width), label});
     PlacePanels();
+}
+
+void TStatusBar::ScaleBy(int measured, int stored)
+{
+    FMeasured = measured;
+    FStored = stored;
+    for (TPanelEntry& panel : FPanels)
+        panel.width = Scaled(panel.width);
+    if (minimumHeight() == maximumHeight())
+        setFixedHeight(Scaled(maximumHeight()));
+    PlacePanels();
+}
+
+int TStatusBar::Scaled(int value) const
+{
+    return static_cast<int>(std::lround(static_cast<double>(value) * FMeasured / FStored));
 }
 
 void TStatusBar::resizeEvent(QResizeEvent* event)

@@ -427,10 +427,16 @@ void TestMainWindow::layoutGeometry()
     if (measured == 15)
         QCOMPARE(w->EditV0->EditLabel()->geometry().top(), 38);
 
-    // Client area 805 x 465 (scaled) below the menu bar; the status bar takes its bottom 19 pixels.
+    // Client area 805 x 465 below the menu bar; the status bar takes its bottom 19 pixels (from
+    // 446 down) and its first panel 50 of them, all scaled: 23 pixels at 535 of 558 where the
+    // font measures 18, so the gap between group box and bar is the designed 5 pixels scaled.
     QCOMPARE(w->centralWidget()->width(), scaled(805));
     QCOMPARE(w->centralWidget()->height() + w->StatusBar1->height(), scaled(465));
-    QCOMPARE(w->StatusBar1->geometry(), QRect(0, w->height() - 19, scaled(805), 19));
+    const int clientTop = w->height() - scaled(465);
+    QCOMPARE(w->StatusBar1->geometry(), QRect(0, clientTop + scaled(465) - scaled(19), scaled(805), scaled(19)));
+    QCOMPARE(w->StatusBar1->Panel(0)->width(), scaled(50));
+    if (measured == 18)
+        QCOMPARE(w->StatusBar1->geometry().translated(0, -clientTop), QRect(0, 535, 966, 23));
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
