@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -65,6 +66,7 @@ TForm::TForm(TComponent* /*Owner*/, const std::string& className, LayoutReader l
     layout(this); // sets the window font first of all (see event())
     FPosition = PositionFromName(property(kPosition).toString());
     ApplyStatusBarFont();
+    ApplyMenuFont();
     ScaleToTextHeight();
     FixFrame();
 }
@@ -97,6 +99,17 @@ void TForm::ApplyStatusBarFont()
 {
     if (QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
         bar->setFont(StatusBarFont(font()));
+}
+
+void TForm::ApplyMenuFont()
+{
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (!bar)
+        return;
+    const QFont menuFont = MenuFont(font());
+    bar->setFont(menuFont);
+    for (QMenu* menu : bar->findChildren<QMenu*>())
+        menu->setFont(menuFont);
 }
 
 void TForm::ScaleToTextHeight()

@@ -12,7 +12,9 @@
 // without a layout (an empty reader) fails with EResNotFound "Resource <class> not found".
 // Reading the layout also applies the window font (dynamic property "fontPixelSize" of the top
 // widget, face "宋体" with installed Song/Ming and CJK fallbacks; taken as soon as the layout sets
-// it, before any control exists), the status bar's desktop font, the text-height scaling rule
+// it, before any control exists), the status bar's desktop font, the desktop's menu font on the
+// menu bar and every drop-down menu alike (a drop-down is a window of its own and would otherwise
+// take the toolkit's general font), the text-height scaling rule
 // ("textHeight": when the measured height of "0" differs, every position and size is scaled by
 // measured / stored), and the fixed frame (the designed client size, no maximise box;
 // "dialogFrame" true also drops the minimise box).
@@ -79,6 +81,7 @@ protected:
 private:
     void ApplyWindowFont();
     void ApplyStatusBarFont();
+    void ApplyMenuFont();
     void ScaleToTextHeight();
     void FixFrame();
     void Centre(const std::optional<QMargins>& frame = std::nullopt);

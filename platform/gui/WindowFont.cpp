@@ -1,5 +1,6 @@
 #include "platform/gui/WindowFont.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QStringList>
@@ -14,9 +15,25 @@ QFont WindowFont(int pixelSize)
     return font;
 }
 
-QFont StatusBarFont(const QFont& windowFont)
+namespace {
+
+// `desktop` under the name of the face its family alias stands for, then the window font's
+// families for the characters that face lacks.
+QFont WithWindowFallbacks(QFont desktop, const QFont& windowFont)
 {
-    QFont desktop = QGuiApplication::font();
     desktop.setFamilies(QStringList{QFontInfo(desktop).family()} + windowFont.families());
     return desktop;
+}
+
+} // namespace
+
+QFont StatusBarFont(const QFont& windowFont)
+{
+    return WithWindowFallbacks(QGuiApplication::font(), windowFont);
+}
+
+QFont MenuFont(const QFont& windowFont)
+{
+    // The desktop theme's menu font where it gives one, otherwise its general font.
+    return WithWindowFallbacks(QApplication::font("QMenu"), windowFont);
 }

@@ -13,3 +13,7 @@ QFont WindowFont(int pixelSize);
 // the face its family alias ("Sans Serif") stands for, then the families of `windowFont` for the
 // Chinese characters the desktop face lacks.
 QFont StatusBarFont(const QFont& windowFont);
+
+// The font of the menu bar and of every drop-down menu, one face and size for all of them: the
+// desktop's menu font, named and followed by the families of `windowFont` as for the status bar.
+QFont MenuFont(const QFont& windowFont);

@@ -15,6 +15,7 @@
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QRawFont>
 #include <QScreen>
@@ -115,8 +116,8 @@ void TestForm::layoutScaledToMeasuredTextHeight()
 
 namespace {
 
-// Notes the font changes that reach a control once it exists, outside the status bar (the one
-// control given a font of its own after the layout). A control that takes its parent's font while
+// Notes the font changes that reach a control once it exists, outside the status bar and the
+// menu bar (the controls given a desktop font of their own after the layout). A control that takes its parent's font while
 // it is being made hears of it inside QWidget's constructor, before it is of its own class; one
 // that hears of it as its own class was made, and measured, in another font first.
 class TLateFontChanges : public QObject {
@@ -132,9 +133,11 @@ public:
         for (const auto& [widget, classAtChange] : FChanges) {
             if (!widget || widget->metaObject() == &QWidget::staticMetaObject)
                 continue; // a plain QWidget is of its own class from the start
-            const bool inStatusBar =
-                qobject_cast<const QStatusBar*>(widget) || qobject_cast<const QStatusBar*>(widget->parentWidget());
-            if (classAtChange == widget->metaObject() && !inStatusBar && !widget->isWindow())
+            const auto ownFont = [](const QWidget* control) {
+                return qobject_cast<const QStatusBar*>(control) || qobject_cast<const QMenuBar*>(control);
+            };
+            const bool inOwnFont = ownFont(widget) || ownFont(widget->parentWidget());
+            if (classAtChange == widget->metaObject() && !inOwnFont && !widget->isWindow())
                 names << widget->objectName();
         }
         return names;

@@ -103,6 +103,7 @@ private slots:
     void layoutGeometry();
     void labelsStayAboveFieldsAfterSwitch();
     void languageMenuAndMarks();
+    void menuBarAndDropDownsInOneMenuFont();
     void settingsFileWrittenWhenWindowGoes();
     void helpFileMissing_data();
     void helpFileMissing();
@@ -498,6 +499,28 @@ void TestMainWindow::languageMenuAndMarks()
     QCOMPARE(w->MnuEnglish->text(), QString("英文界面&English"));
     QCOMPARE(w->StatusBar1->Panel(0)->text(), QString("就绪"));
     QCOMPARE(Fields(*w), fieldsBefore);
+}
+
+void TestMainWindow::menuBarAndDropDownsInOneMenuFont()
+{
+    auto w = Open();
+    // The desktop's menu font, in the face it resolves to, the window font's faces after it for
+    // the Chinese characters; not the window font.
+    const QFont desktop = QApplication::font("QMenu");
+    const QFont barFont = w->MainMnu->font();
+    QCOMPARE(QFontInfo(barFont).family(), QFontInfo(desktop).family());
+    QCOMPARE(QFontInfo(barFont).pixelSize(), QFontInfo(desktop).pixelSize());
+    QVERIFY(QFontInfo(barFont).family() != QFontInfo(w->font()).family());
+    QCOMPARE(barFont.families().mid(1), w->font().families());
+
+    // Each drop-down, open, draws its items in the very font of the bar.
+    for (QMenu* menu : {w->MnuFile, w->MnuSet, w->MnuHelp}) {
+        menu->popup(w->mapToGlobal(QPoint(0, 0)));
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY2(menu->font() == barFont, qPrintable(menu->objectName()));
+        QCOMPARE(QFontInfo(menu->font()).pixelSize(), QFontInfo(barFont).pixelSize());
+        menu->hide();
+    }
 }
 
 void TestMainWindow::settingsFileWrittenWhenWindowGoes()
