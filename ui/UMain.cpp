@@ -235,14 +235,18 @@ void TFrmMain::MnuContentClick(QObject*)
         return;
     }
     // The desktop's own viewer for compiled help when it has one; otherwise the same pages as
-    // HTML, which any browser shows.
-    const std::string startPage = HtmlHelpStartPage(helpPath);
-    if (DesktopHasProgramFor(helpPath))
-        ShellOpenFile(helpPath, ReportNothingOpened(helpPath));
-    else if (FileExists(startPage))
-        ShellOpenFile(startPage, ReportNothingOpened(startPage));
-    else
-        ReportNothingOpened(helpPath)();
+    // HTML, which any browser shows. The desktop is asked without waiting, so the window keeps
+    // answering; a command given again while it is being asked adds nothing, the first one opens
+    // the help.
+    QueryDesktopProgramFor(helpPath, [helpPath](bool hasViewer) {
+        const std::string startPage = HtmlHelpStartPage(helpPath);
+        if (hasViewer)
+            ShellOpenFile(helpPath, ReportNothingOpened(helpPath));
+        else if (FileExists(startPage))
+            ShellOpenFile(startPage, ReportNothingOpened(startPage));
+        else
+            ReportNothingOpened(helpPath)();
+    });
 }
 
 void TFrmMain::MnuWebClick(QObject*)

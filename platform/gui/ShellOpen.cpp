@@ -1,7 +1,9 @@
 #include "platform/gui/ShellOpen.h"
 
+#include "platform/gui/EventGuard.h"
+
+#include <QByteArray>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QList>
@@ -11,6 +13,10 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -54,7 +60,7 @@ void StartOpener(const QString& opener, const QUrl& url, ShellOpenFailed onFailu
         process->disconnect();
         process->deleteLater();
         if (failed && onFailure)
-            onFailure();
+            RunGuarded(nullptr, onFailure);
     };
     QObject::connect(process, &QProcess::finished, process, [finish](int exitCode, QProcess::ExitStatus status) {
         finish(status != QProcess::NormalExit || exitCode != 0);
@@ -67,21 +73,129 @@ void StartOpener(const QString& opener, const QUrl& url, ShellOpenFailed onFailu
     process->start();
 }
 
-// The first line that `program arguments` prints, or "" when it fails or is not done by `deadline`.
-QString FirstLineOf(const QString& program, const QStringList& arguments, QDeadlineTimer deadline)
-{
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForFinished(static_cast<int>(deadline.remainingTime()))) {
-        process.kill();
-        process.waitForFinished(1000);
-        return {};
+// The first line of a helper program's output, taken from the chunks as they are read: at most
+// kHelperLineLimit bytes are kept and everything after them is dropped, so a helper that prints
+// without end costs no memory.
+class TFirstLine {
+public:
+    void Take(const QByteArray& chunk)
+    {
+        if (complete_)
+            return;
+        const qsizetype end = chunk.indexOf('\n');
+        const qsizetype length = end < 0 ? chunk.size() : end;
+        line_.append(chunk.constData(), std::min(length, kHelperLineLimit - line_.size()));
+        complete_ = end >= 0 || line_.size() == kHelperLineLimit;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
-    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    return output.section(QLatin1Char('\n'), 0, 0).trimmed();
+    QString Text() const { return QString::fromLocal8Bit(line_).trimmed(); }
+    void Clear() { *this = TFirstLine(); }
+
+private:
+    QByteArray line_;
+    bool complete_ = false;
+};
+
+class TDesktopQuery;
+// The query waiting for its answer; one at a time.
+TDesktopQuery* pendingQuery = nullptr;
+
+// `xdg-mime query default <type>` for each name in turn, one process at a time, without
+// waiting: the first that ends with code 0 and prints a line answers "a program"; when none
+// does, or the time runs out first, the answer is "none".
+class TDesktopQuery : public QObject {
+public:
+    TDesktopQuery(const QString& tool, const QStringList& typeNames, DesktopProgramAnswer answer)
+        : tool_(tool)
+        , names_(typeNames)
+        , answer_(std::move(answer))
+    {
+        deadline_.setSingleShot(true);
+        deadline_.setTimerType(Qt::PreciseTimer);
+        connect(&deadline_, &QTimer::timeout, this, [this] { Finish(false); });
+        deadline_.start(kDesktopQueryTimeoutMs);
+        // From the event loop, so the answer never comes before the call that asked has returned.
+        QTimer::singleShot(0, this, [this] { StartNext(); });
+    }
+    ~TDesktopQuery() override { StopProcess(); }
+
+    // Ends the query without an answer.
+    void Stop()
+    {
+        answer_ = nullptr;
+        deadline_.stop();
+        StopProcess();
+    }
+
+private:
+    void StartNext()
+    {
+        StopProcess();
+        if (names_.isEmpty()) {
+            Finish(false);
+            return;
+        }
+        line_.Clear();
+        process_ = new QProcess(this);
+        process_->setProgram(tool_);
+        process_->setArguments({QStringLiteral("query"), QStringLiteral("default"), names_.takeFirst()});
+        process_->setStandardInputFile(QProcess::nullDevice());
+        process_->setStandardErrorFile(QProcess::nullDevice());
+        connect(process_, &QProcess::readyReadStandardOutput, this,
+                [this] { line_.Take(process_->readAllStandardOutput()); });
+        connect(process_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+            line_.Take(process_->readAllStandardOutput());
+            if (status == QProcess::NormalExit && exitCode == 0 && !line_.Text().isEmpty())
+                Finish(true);
+            else
+                QTimer::singleShot(0, this, [this] { StartNext(); });
+        });
+        connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                QTimer::singleShot(0, this, [this] { StartNext(); });
+        });
+        process_->start();
+    }
+
+    void StopProcess()
+    {
+        if (!process_)
+            return;
+        process_->disconnect(this);
+        if (process_->state() != QProcess::NotRunning) {
+            process_->kill();
+            process_->waitForFinished(1000);
+        }
+        process_->deleteLater();
+        process_ = nullptr;
+    }
+
+    void Finish(bool hasProgram)
+    {
+        deadline_.stop();
+        StopProcess();
+        DesktopProgramAnswer answer = std::move(answer_);
+        answer_ = nullptr;
+        deleteLater();
+        if (pendingQuery == this)
+            pendingQuery = nullptr;
+        if (answer)
+            RunGuarded(nullptr, [&] { answer(hasProgram); });
+    }
+
+    QString tool_;
+    QStringList names_;
+    DesktopProgramAnswer answer_;
+    QProcess* process_ = nullptr;
+    TFirstLine line_;
+    QTimer deadline_;
+};
+
+void StopPendingQuery()
+{
+    if (TDesktopQuery* query = std::exchange(pendingQuery, nullptr)) {
+        query->Stop();
+        delete query;
+    }
 }
 
 } // namespace
@@ -116,24 +230,36 @@ void ShellOpenAddress(const std::string& address, ShellOpenFailed onFailure)
     ShellOpen(QUrl(QString::fromStdString(address), QUrl::StrictMode), std::move(onFailure));
 }
 
-bool DesktopHasProgramFor(const std::string& path)
+bool QueryDesktopProgramFor(const std::string& path, DesktopProgramAnswer answer)
 {
-    if (activeCapture)
-        return activeCapture->DesktopHasProgram;
-    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (query.isEmpty())
+    if (activeCapture) {
+        const bool hasProgram = activeCapture->DesktopHasProgram;
+        RunGuarded(nullptr, [&] { answer(hasProgram); });
+        return true;
+    }
+    if (pendingQuery)
         return false;
+    static const bool cleanupRegistered = [] {
+        qAddPostRoutine(StopPendingQuery);
+        return true;
+    }();
+    (void)cleanupRegistered;
+
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     // The desktop may have registered its program under the type's canonical name or an alias
     // (application/vnd.ms-htmlhelp is also known as application/x-chm).
     const QMimeType type = QMimeDatabase().mimeTypeForFile(QString::fromStdString(path));
     QStringList names{type.name()};
     names += type.aliases();
-    const QDeadlineTimer deadline(kDesktopQueryTimeoutMs);
-    for (const QString& name : std::as_const(names)) {
-        if (!FirstLineOf(query, {QStringLiteral("query"), QStringLiteral("default"), name}, deadline).isEmpty())
-            return true;
-    }
-    return false;
+    if (tool.isEmpty())
+        names.clear(); // nothing to ask: the answer "none" comes from the event loop all the same
+    pendingQuery = new TDesktopQuery(tool, names, std::move(answer));
+    return true;
+}
+
+bool DesktopQueryPending()
+{
+    return pendingQuery != nullptr;
 }
 
 ShellOpenCapture::ShellOpenCapture() : previous_(activeCapture)

@@ -6,7 +6,8 @@
 // (no shell, no command string). The call returns at once; the opener's result arrives later,
 // and when it could not be started or reports that it found no program or the program failed,
 // `onFailure` runs on the GUI thread so the caller can say so. Without xdg-open the request goes
-// through QDesktopServices, whose only answer is whether it could hand the URL on.
+// through QDesktopServices, whose only answer is whether it could hand the URL on. The opener's
+// output goes straight to the program's own standard output and error; nothing of it is held.
 //
 // A local file always travels as a file URL made from its path, never as text on a command line:
 // a path with blanks, quotes, '$', ';' or a leading '-' opens exactly that file and nothing else.
@@ -32,18 +33,32 @@ void ShellOpenFile(const std::string& path, ShellOpenFailed onFailure = {});
 // Opens the absolute web address `address` as it stands.
 void ShellOpenAddress(const std::string& address, ShellOpenFailed onFailure = {});
 
-// Whether the desktop names a program for the type of the file at `path`: the file's MIME type
-// (or one of its aliases) has a default application for `xdg-mime query default`. The queries
-// together take at most kDesktopQueryTimeoutMs; a query that fails or runs out of time, or no
-// xdg-mime to ask, counts as "none".
-bool DesktopHasProgramFor(const std::string& path);
+// What a caller does with the desktop's answer to QueryDesktopProgramFor.
+using DesktopProgramAnswer = std::function<void(bool hasProgram)>;
+
+// Asks, without waiting, whether the desktop names a program for the type of the file at `path`:
+// the file's MIME type (or one of its aliases) has a default application for
+// `xdg-mime query default`. `answer` runs later on the GUI thread, inside the event-handler guard;
+// the window goes on painting and taking input meanwhile. The queries together take at most
+// kDesktopQueryTimeoutMs; a query that fails or runs out of time, or no xdg-mime to ask, counts as
+// "none". Of what xdg-mime prints, only the first line (at most kHelperLineLimit bytes) is kept;
+// the rest is read and dropped as it comes.
+//
+// One query at a time: while one is pending, a second call starts nothing, its `answer` never
+// runs, and it returns false. Returns true when the query was taken on. A query still pending
+// when the application object goes is stopped, and its answer does not run.
+bool QueryDesktopProgramFor(const std::string& path, DesktopProgramAnswer answer);
+
+// Whether a QueryDesktopProgramFor is waiting for its answer.
+bool DesktopQueryPending();
 
 inline constexpr int kDesktopQueryTimeoutMs = 3000;
+inline constexpr qsizetype kHelperLineLimit = 4096;
 
 // While an object of this class exists, ShellOpen records each URL in `Urls` instead of handing
 // it to the desktop, calls the failure handler at once when `OpenFails` is set, and
-// DesktopHasProgramFor answers `DesktopHasProgram`. Captures nest: the newest one records, and
-// destroying it restores the one before. GUI thread only, like the calls it records.
+// QueryDesktopProgramFor answers `DesktopHasProgram` at once. Captures nest: the newest one
+// records, and destroying it restores the one before. GUI thread only, like the calls it records.
 class ShellOpenCapture {
 public:
     ShellOpenCapture();

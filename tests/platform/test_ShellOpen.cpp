@@ -9,9 +9,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <optional>
 #include <ostream>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -69,8 +73,9 @@ TEST(ShellOpenCapture, NestedCapturesRecordInTheNewestAndRestoreTheOuter)
 
 // The real opener and query, played by two small scripts put first on PATH: xdg-open notes its
 // arguments (their count, then each on a line) and ends with the code in exit-code; xdg-mime
-// names a program for the MIME types listed in handled, or sleeps past any time limit when slow
-// exists.
+// notes each type it is asked about in asked, names a program for the MIME types listed in
+// handled, sleeps past any time limit when slow exists, and when flood exists prints 200 MB
+// without a line break (after a program's name when flood says "named").
 class FakeDesktop : public testing::Test {
 protected:
     void SetUp() override
@@ -81,8 +86,14 @@ protected:
                     "mv \"$here/opened.part\" \"$here/opened\"\n"
                     "exit \"$(cat \"$here/exit-code\" 2>/dev/null || echo 0)\"\n");
         WriteScript("xdg-mime",
+                    "echo \"$3\" >> \"$here/asked\"\n"
                     "[ -e \"$here/slow\" ] && exec sleep 60\n"
                     "[ \"$1 $2\" = 'query default' ] || exit 1\n"
+                    "if [ -e \"$here/flood\" ]; then\n"
+                    "    [ \"$(cat \"$here/flood\")\" = named ] && echo viewer.desktop\n"
+                    "    head -c 200000000 /dev/zero | tr '\\0' x\n"
+                    "    exit 0\n"
+                    "fi\n"
                     "grep -qxF \"$3\" \"$here/handled\" 2>/dev/null && echo viewer.desktop\n"
                     "exit 0\n");
         path_ = qgetenv("PATH");
@@ -101,13 +112,14 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
-    QStringList Opened() const
+    QStringList Lines(const QString& name) const
     {
-        QFile file(folder_.filePath("opened"));
+        QFile file(folder_.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return QString::fromLocal8Bit(file.readAll()).split('\n', Qt::SkipEmptyParts);
     }
+    QStringList Opened() const { return Lines("opened"); }
 
     QTemporaryDir folder_;
     QByteArray path_;
@@ -151,6 +163,20 @@ TEST_F(FakeDesktop, AnOpenerThatCannotStartIsAFailure)
     EXPECT_TRUE(ProcessEventsUntil([&] { return failed; }));
 }
 
+// The desktop's answer for the help file, or nullopt when none came within `limitMs`. The answer
+// must never come before the call that asked has returned.
+std::optional<bool> AskAndWait(qint64 limitMs = 30000)
+{
+    std::optional<bool> answer;
+    const bool taken =
+        QueryDesktopProgramFor("/opt/brimsol/brimsol.chm", [&](bool hasProgram) { answer = hasProgram; });
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(answer.has_value()) << "answered inside the call";
+    ProcessEventsUntil([&] { return answer.has_value(); }, limitMs);
+    EXPECT_FALSE(DesktopQueryPending());
+    return answer;
+}
+
 struct ProgramCase {
     const char* name;
     const char* handled; // MIME types the desktop has a program for, one a line
@@ -171,11 +197,8 @@ TEST_P(DesktopProgram, IsFoundForTheTypeOrAnAliasWithinTheTimeLimit)
     WriteFile("handled", c.handled);
     if (c.slow)
         WriteFile("slow", "");
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(DesktopHasProgramFor("/opt/brimsol/brimsol.chm"), c.expected);
     // A hanging query is given up on: well before its sleep of a minute ends.
-    EXPECT_LT(timer.elapsed(), 30000);
+    EXPECT_EQ(AskAndWait(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DesktopProgram,
@@ -189,8 +212,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, DesktopProgram,
 TEST_F(FakeDesktop, NoQueryToolMeansNoProgram)
 {
     qputenv("PATH", folder_.path().toLocal8Bit() + "/nowhere");
-    EXPECT_FALSE(DesktopHasProgramFor("/opt/brimsol/brimsol.chm"));
+    EXPECT_EQ(AskAndWait(), false);
 }
+
+// While the query hangs the event loop goes on (a window keeps painting and taking keys), and a
+// second request adds no second query: only the first is answered.
+TEST_F(FakeDesktop, AHangingQueryLeavesTheEventLoopRunningAndIsAskedOnce)
+{
+    WriteFile("slow", "");
+    int firstAnswers = 0;
+    bool secondAnswered = false;
+    ASSERT_TRUE(QueryDesktopProgramFor("/opt/brimsol/brimsol.chm", [&](bool) { ++firstAnswers; }));
+    bool timerRan = false;
+    bool pendingWhileTimerRan = false;
+    QTimer::singleShot(0, [&] {
+        timerRan = true;
+        pendingWhileTimerRan = DesktopQueryPending();
+    });
+    ASSERT_TRUE(ProcessEventsUntil([&] { return timerRan && !Lines("asked").isEmpty(); }));
+    EXPECT_TRUE(pendingWhileTimerRan);
+    EXPECT_FALSE(QueryDesktopProgramFor("/opt/brimsol/brimsol.chm", [&](bool) { secondAnswered = true; }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return firstAnswers > 0; }));
+    ProcessEventsUntil([] { return false; }, 200);
+    EXPECT_EQ(firstAnswers, 1);
+    EXPECT_FALSE(secondAnswered);
+    EXPECT_EQ(Lines("asked").size(), 1) << Lines("asked").join(' ').toStdString();
+}
+
+long PeakResidentKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+class FloodingQuery : public FakeDesktop, public testing::WithParamInterface<const char*> { };
+
+// A query that prints 200 MB costs no memory: the first line is kept, at most 4 KiB of it, and
+// the rest is dropped as it comes. A name, or 4 KiB of a line without end, both count as a
+// program named.
+TEST_P(FloodingQuery, KeepsAtMostTheFirstLine)
+{
+    WriteFile("flood", GetParam());
+    const long before = PeakResidentKiB();
+    EXPECT_EQ(AskAndWait(), true);
+    EXPECT_LT(PeakResidentKiB() - before, 64 * 1024) << "peak resident memory grew by KiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, FloodingQuery, testing::Values("named", "unnamed"));
 
 } // namespace
 
