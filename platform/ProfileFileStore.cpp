@@ -1,14 +1,22 @@
 #include "platform/ProfileFileStore.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/Paths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <random>
+#include <string_view>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -24,6 +32,18 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 // Bytes of the target's name kept in the temporary name: with the dots and the suffix the
 // temporary name stays within the 255 bytes a Linux file name may have.
 constexpr std::size_t kTemporaryNameKept = 200;
+constexpr std::size_t kSuffixLength = 8;
+constexpr std::string_view kSuffixAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+// A temporary file untouched for this long belongs to no write in progress (one takes
+// milliseconds): it was left by a process that died while writing.
+constexpr auto kStaleAge = std::chrono::minutes(1);
+// Links followed in a row before giving up, the kernel's own limit.
+constexpr int kMaxLinkHops = 40;
+// How long an instance waits for another to finish with the file: a write takes milliseconds,
+// so only a program holding the lock on purpose makes it wait this long.
+constexpr auto kLockWait = std::chrono::seconds(5);
+constexpr auto kLockPollCeiling = std::chrono::milliseconds(20);
 
 std::function<bool(ProfileFileStep, const std::string&)>& StepHook()
 {
@@ -39,43 +59,6 @@ bool StepAllowed(ProfileFileStep step, const std::string& path)
     }
     return true;
 }
-
-// Closes the descriptor when it goes out of scope, unless released.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) { }
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) { }
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept
-    {
-        if (this != &other) {
-            if (fd_ >= 0) {
-                close(fd_);
-            }
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now and reports whether the kernel accepted the close (deferred write errors).
-    bool Close()
-    {
-        const int fd = std::exchange(fd_, -1);
-        return close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // The folder holding `path`, "." for a bare file name.
 std::string FolderOrCurrent(const std::string& path)
@@ -137,110 +120,210 @@ bool WriteAll(int fd, const std::string& content)
     return true;
 }
 
-// Opens a regular file with `flags`, the kernel following symbolic links by its own rules (so a
-// link it would refuse to follow, such as another user's link in a sticky world-writable
-// folder, is refused here too). An invalid descriptor when missing, not regular or refused;
+// Opens the entry `name` of `folder` with `flags` as a regular file, never following a link there
+// (a link gives ELOOP). An invalid descriptor when missing, a link, no regular file or refused;
 // `status` receives the file's status when it opened.
-FileDescriptor OpenRegularFile(const std::string& path, int flags, struct stat& status)
+TFileDescriptor OpenRegularAt(int folder, const std::string& name, int flags, struct stat& status)
 {
     // O_NONBLOCK keeps a named pipe at this path from stalling the open; it is refused below.
-    FileDescriptor fd(open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    TFileDescriptor fd(openat(folder, name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!fd.valid()) {
         return fd;
     }
     if (fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         errno = EISDIR;
-        return FileDescriptor();
+        return TFileDescriptor();
     }
     return fd;
 }
 
-// The file a replacement goes to: open for reading and writing when it exists, and its folder,
-// in which the temporary file is made and renamed.
-struct TTarget {
-    FileDescriptor file;    // invalid when there is no file yet
-    struct stat status { }; // of `file`
-    bool created = false;   // made just now, through a link to a file not yet there
-    FileDescriptor folder;
+// The last part of a path with its symbolic links resolved by hand: the folder that holds the
+// final entry (an O_PATH descriptor) and the entry's name there, which may not exist.
+struct TResolved {
+    TFileDescriptor folder;
     std::string name;
+    bool throughLink = false;
 };
 
-// Where an open file lies, from the kernel's own record of it. False when nothing lies there any
-// more (the file was removed meanwhile and the record reads "<path> (deleted)"). Another
-// program may have replaced the file there since it was opened; the rename then replaces that
-// version, as it would have a moment later.
-bool LocateOpenFile(TTarget& target)
+// The link rule: a link is followed only when it belongs to this process's user or to the owner
+// of the folder holding it. The kernel's fs.protected_symlinks applies the same rule, but only in
+// sticky folders that anyone may write, and only when it is switched on; here it holds in every
+// folder, so another user's link in a folder that anyone may write (sticky or not) is never
+// followed, whatever the kernel is set to.
+bool MayFollowLink(int folder, const struct stat& link)
 {
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", target.file.get());
-    std::string path(4096, '\0');
-    const ssize_t length = readlink(link, path.data(), path.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
+    struct stat holder { };
+    return link.st_uid == geteuid() || (fstat(folder, &holder) == 0 && link.st_uid == holder.st_uid);
+}
+
+// The target of the link open as `link` (an O_PATH descriptor of the link itself), read from
+// that descriptor, so it is the target of the very link whose owner was checked.
+bool ReadLinkTarget(int link, std::string& target)
+{
+    std::string buffer(PATH_MAX, '\0');
+    const ssize_t length = readlinkat(link, "", buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+        errno = length == 0 ? ENOENT : ENAMETOOLONG;
         return false;
     }
-    path.resize(static_cast<std::size_t>(length));
-    target.folder = FileDescriptor(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    target.name = NameOf(path);
-    struct stat there { };
-    if (!target.folder.valid()) {
-        return false;
-    }
-    if (fstatat(target.folder.get(), target.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
-        errno = ESTALE;
-        return false;
-    }
+    buffer.resize(static_cast<std::size_t>(length));
+    target = std::move(buffer);
     return true;
 }
 
-// Opens the file at `path` for a replacement. The kernel follows any symbolic links, so their
-// rules hold; a link to a file not yet there makes that file (empty) the same way. A missing
-// file that is no link is replaced by a new one in the folder of `path`. False when the file
-// may not be written, is no regular file, or cannot be located.
-bool OpenTargetOnce(const std::string& path, TTarget& target)
+// Resolves the last part of `path` one link at a time under the link rule. The folders on the way
+// are the kernel's to follow. False, with errno, when a link is refused (EACCES), the chain is
+// too long (ELOOP), or a folder on the way cannot be opened.
+bool ResolveLastPart(const std::string& path, TResolved& resolved)
 {
-    target.file = OpenRegularFile(path, O_RDWR, target.status);
-    if (!target.file.valid() && errno == ENOENT) {
-        struct stat entry { };
-        if (lstat(path.c_str(), &entry) != 0) {
-            if (errno != ENOENT) {
-                return false;
-            }
-            target.folder = FileDescriptor(open(FolderOrCurrent(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            target.name = NameOf(path);
-            return target.folder.valid();
-        }
-        if (!S_ISLNK(entry.st_mode)) {
-            return false; // made since the open
-        }
-        target.file = FileDescriptor(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, kTemporaryMode));
-        if (!target.file.valid() || fstat(target.file.get(), &target.status) != 0 || !S_ISREG(target.status.st_mode)) {
+    TFileDescriptor folder(open(FolderOrCurrent(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::string name = NameOf(path);
+    bool throughLink = false;
+    for (int hop = 0;; ++hop) {
+        if (!folder.valid()) {
             return false;
         }
-        target.created = target.status.st_size == 0;
+        TFileDescriptor entry(openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat status { };
+        if (!entry.valid() || fstat(entry.get(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            if (entry.valid() || errno == ENOENT) {
+                resolved.folder = std::move(folder);
+                resolved.name = std::move(name);
+                resolved.throughLink = throughLink;
+                return true;
+            }
+            return false;
+        }
+        if (hop == kMaxLinkHops) {
+            errno = ELOOP;
+            return false;
+        }
+        std::string target;
+        if (!MayFollowLink(folder.get(), status)) {
+            errno = EACCES;
+            return false;
+        }
+        if (!ReadLinkTarget(entry.get(), target)) {
+            return false;
+        }
+        throughLink = true;
+        name = NameOf(target);
+        if (name.empty() || name == "." || name == "..") {
+            errno = EISDIR;
+            return false;
+        }
+        if (!FolderOf(target).empty()) {
+            // Relative to the folder holding the link; an absolute target ignores that folder.
+            folder = TFileDescriptor(openat(folder.get(), FolderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        }
     }
-    return target.file.valid() && LocateOpenFile(target);
 }
 
-// OpenTargetOnce, again while another program's replacement removes the file just opened.
-bool OpenTarget(const std::string& path, TTarget& target)
+// Takes the advisory lock `operation` (LOCK_EX or LOCK_SH) on an open file, waiting for it at
+// most kLockWait: every instance of the program takes it around reading, comparing and writing,
+// so they take turns. Anyone who may read the file may hold it, so the wait is bounded.
+bool LockFile(int fd, int operation)
 {
-    for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
-        target = TTarget();
-        if (OpenTargetOnce(path, target)) {
+    auto pause = std::chrono::milliseconds(1);
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+        if (flock(fd, operation | LOCK_NB) == 0) {
             return true;
         }
-        if (errno != ESTALE) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
             return false;
         }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            errno = ETIMEDOUT;
+            return false;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, kLockPollCeiling);
     }
-    return false;
+}
+
+// True when the entry `name` of `folder` is still the open file `fd` (not replaced since).
+bool StillThere(int folder, const std::string& name, int fd)
+{
+    struct stat there { };
+    struct stat open { };
+    return fstatat(folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && fstat(fd, &open) == 0
+        && there.st_dev == open.st_dev && there.st_ino == open.st_ino;
+}
+
+// Opens the regular file at `path` with `flags` under the link rule, locked with `lockOperation`
+// and still the file at that name once locked. Reports through `resolved` where it lies. An
+// invalid descriptor (errno ENOENT) when nothing is there; ESTALE when another program
+// replaced the entry meanwhile and the caller should try again.
+TFileDescriptor OpenLocked(const std::string& path, int flags, int lockOperation, TResolved& resolved,
+                           struct stat& status)
+{
+    resolved = TResolved();
+    if (!ResolveLastPart(path, resolved)) {
+        return TFileDescriptor();
+    }
+    TFileDescriptor fd = OpenRegularAt(resolved.folder.get(), resolved.name, flags, status);
+    if (!fd.valid()) {
+        if (errno == ELOOP) {
+            errno = ESTALE; // a link appeared since the name was resolved
+        }
+        return fd;
+    }
+    if (!LockFile(fd.get(), lockOperation)) {
+        return TFileDescriptor();
+    }
+    // The file may have been replaced while this one waited for the lock: the content to keep
+    // is then the replacement's.
+    if (!StillThere(resolved.folder.get(), resolved.name, fd.get()) || fstat(fd.get(), &status) != 0) {
+        errno = ESTALE;
+        return TFileDescriptor();
+    }
+    return fd;
+}
+
+// OpenLocked, again while other programs replace the file just opened.
+TFileDescriptor OpenLockedRetrying(const std::string& path, int flags, int lockOperation, TResolved& resolved,
+                                   struct stat& status)
+{
+    for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
+        TFileDescriptor fd = OpenLocked(path, flags, lockOperation, resolved, status);
+        if (fd.valid() || errno != ESTALE) {
+            return fd;
+        }
+    }
+    return TFileDescriptor();
+}
+
+// The file a replacement goes to, locked and open for reading and writing when it exists, and
+// its folder, in which the temporary file is made and renamed.
+struct TTarget {
+    TFileDescriptor file;   // invalid when there is no file yet
+    struct stat status { }; // of `file`
+    TFileDescriptor folder; // O_PATH descriptor of the folder holding it
+    std::string name;
+};
+
+// Opens the file at `path` for a replacement, under the link rule. A missing file that is no
+// link is replaced by a new one in the folder of `path`; a link to a file not yet there is
+// refused, as no new file is ever made through a link. False when the file may not be written,
+// is no regular file, or a link on the way is refused.
+bool OpenTarget(const std::string& path, TTarget& target)
+{
+    TResolved resolved;
+    target.file = OpenLockedRetrying(path, O_RDWR, LOCK_EX, resolved, target.status);
+    if (!target.file.valid() && (errno != ENOENT || !resolved.folder.valid() || resolved.throughLink)) {
+        return false;
+    }
+    target.folder = std::move(resolved.folder);
+    target.name = std::move(resolved.name);
+    return true;
 }
 
 // The existing file's content, or empty for a file not yet there. False when it is larger than
 // kMaxProfileFileSize or cannot be read.
 bool ReadOldContent(TTarget& target, std::string& content)
 {
-    if (!target.file.valid() || target.created) {
+    if (!target.file.valid()) {
         return true;
     }
     return ReadAll(target.file.get(), target.status, content);
@@ -251,7 +334,7 @@ bool ReadOldContent(TTarget& target, std::string& content)
 mode_t CurrentUmask()
 {
     struct stat ignored { };
-    FileDescriptor fd = OpenRegularFile("/proc/self/status", O_RDONLY, ignored);
+    TFileDescriptor fd = OpenRegularAt(AT_FDCWD, "/proc/self/status", O_RDONLY, ignored);
     std::string status;
     if (!fd.valid() || !ReadAll(fd.get(), ignored, status)) {
         return kFallbackUmask;
@@ -267,35 +350,79 @@ mode_t CurrentUmask()
 std::string RandomSuffix()
 {
     static std::mt19937_64 generator{std::random_device{}() ^ static_cast<unsigned long>(getpid())};
-    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
-    std::string suffix(8, '0');
+    std::uniform_int_distribution<std::size_t> pick(0, kSuffixAlphabet.size() - 1);
+    std::string suffix(kSuffixLength, '0');
     for (char& c : suffix) {
-        c = kAlphabet[pick(generator)];
+        c = kSuffixAlphabet[pick(generator)];
     }
     return suffix;
 }
 
+// The temporary names of the file `name`: ".<name>.<8 letters or digits>.tmp", the name cut to
+// kTemporaryNameKept bytes.
+std::string TemporaryPrefix(const std::string& name)
+{
+    return "." + name.substr(0, kTemporaryNameKept) + ".";
+}
+
+bool IsTemporaryName(const std::string& entry, const std::string& prefix)
+{
+    if (entry.size() != prefix.size() + kSuffixLength + kTemporarySuffix.size()
+        || entry.compare(0, prefix.size(), prefix) != 0
+        || entry.compare(prefix.size() + kSuffixLength, std::string::npos, kTemporarySuffix) != 0) {
+        return false;
+    }
+    const std::string_view suffix = std::string_view(entry).substr(prefix.size(), kSuffixLength);
+    return suffix.find_first_not_of(kSuffixAlphabet) == std::string_view::npos;
+}
+
+// Removes what earlier runs left of their temporary files for this target (a process killed
+// while writing leaves one behind): entries of the folder with the target's temporary names that
+// are regular files of this user, untouched for more than kStaleAge. A write in progress
+// touches its file within milliseconds, so it is never one of them. Best effort.
+void RemoveStaleTemporaries(const TTarget& target)
+{
+    TFileDescriptor listing(openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* folder = listing.valid() ? fdopendir(listing.get()) : nullptr;
+    if (folder == nullptr) {
+        return;
+    }
+    (void)listing.Release(); // closedir closes it
+    const std::string prefix = TemporaryPrefix(target.name);
+    const auto staleBefore = std::chrono::system_clock::now() - kStaleAge;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        struct stat status { };
+        if (!IsTemporaryName(name, prefix) || fstatat(dirfd(folder), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISREG(status.st_mode) || status.st_uid != geteuid()
+            || std::chrono::system_clock::from_time_t(status.st_mtime) >= staleBefore) {
+            continue;
+        }
+        unlinkat(dirfd(folder), name.c_str(), 0);
+    }
+    closedir(folder);
+}
+
 // A new, empty, hidden file beside the target, mode 0600, created with O_EXCL so no other file
 // is reused.
-FileDescriptor CreateTemporary(const TTarget& target, std::string& temporaryName)
+TFileDescriptor CreateTemporary(const TTarget& target, std::string& temporaryName)
 {
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        temporaryName = "." + target.name.substr(0, kTemporaryNameKept) + "." + RandomSuffix() + ".tmp";
-        FileDescriptor fd(openat(target.folder.get(), temporaryName.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kTemporaryMode));
+        temporaryName = TemporaryPrefix(target.name) + RandomSuffix() + std::string(kTemporarySuffix);
+        TFileDescriptor fd(openat(target.folder.get(), temporaryName.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kTemporaryMode));
         if (fd.valid() || errno != EEXIST) {
             return fd;
         }
     }
-    return FileDescriptor();
+    return TFileDescriptor();
 }
 
 // The old file's mode, and its owner and group too when the process may set them (as root may);
 // a new file's mode is 0666 less the umask.
 bool SetFinalPermissions(int fd, const TTarget& target)
 {
-    const bool replacing = target.file.valid() && !target.created;
+    const bool replacing = target.file.valid();
     const mode_t mode = replacing ? (target.status.st_mode & 07777) : (kNewFileMode & ~CurrentUmask());
     if (replacing) {
         struct stat now { };
@@ -313,7 +440,7 @@ bool SetFinalPermissions(int fd, const TTarget& target)
 // crash between an unflushed rename and the disk catching up could otherwise leave an empty or
 // partial file where the old content was. Where there was none, such a crash costs only the new
 // content, as a crash just before the write would have.
-bool FillTemporary(FileDescriptor& fd, const TTarget& target, const std::string& path, const std::string& content,
+bool FillTemporary(TFileDescriptor& fd, const TTarget& target, const std::string& path, const std::string& content,
                    bool replacesContent)
 {
     if (!StepAllowed(ProfileFileStep::WriteTemporary, path) || !WriteAll(fd.get(), content)) {
@@ -368,49 +495,42 @@ bool ReadProfileFile(const std::string& path, std::string& content)
     if (!IsUsablePath(path) || !StepAllowed(ProfileFileStep::ReadFile, path)) {
         return false;
     }
+    TResolved resolved;
     struct stat status { };
-    FileDescriptor fd = OpenRegularFile(path, O_RDONLY, status);
+    TFileDescriptor fd = OpenLockedRetrying(path, O_RDONLY, LOCK_SH, resolved, status);
     return fd.valid() && ReadAll(fd.get(), status, content);
 }
 
 bool ReplaceProfileFile(const std::string& path, const std::function<std::string(const std::string&)>& edit)
 {
-    // Steps 1 and 2: the file the content goes to, opened by the kernel's rules, and its old
-    // content, which the edit keeps.
+    // Steps 1 and 2: the file the content goes to, found under the link rule and locked against
+    // the other instances until it is replaced, and its old content, which the edit keeps.
     if (!IsUsablePath(path) || !StepAllowed(ProfileFileStep::ReadOld, path)) {
         return false;
     }
     TTarget target;
     std::string oldContent;
-    const bool opened = OpenTarget(path, target);
-    const auto removeCreated = [&] {
-        if (target.created) {
-            unlinkat(target.folder.get(), target.name.c_str(), 0);
-        }
-    };
-    if (!opened || !ReadOldContent(target, oldContent)) {
-        removeCreated();
+    if (!OpenTarget(path, target) || !ReadOldContent(target, oldContent)) {
         return false;
     }
+    RemoveStaleTemporaries(target);
     const std::string newContent = edit(oldContent);
     // Content already on disk byte for byte needs no new copy: the file is left as it is, which
     // spares the two flushes that make a replacement durable (most runs end with the setting
     // they started with).
-    if (target.file.valid() && !target.created && newContent == oldContent) {
+    if (target.file.valid() && newContent == oldContent) {
         return true;
     }
 
     // Steps 3 to 7: a temporary file, the owner's alone, with the new content on disk and then
     // the old file's permissions.
     if (!StepAllowed(ProfileFileStep::CreateTemporary, path)) {
-        removeCreated();
         return false;
     }
     std::string temporaryName;
-    FileDescriptor fd = CreateTemporary(target, temporaryName);
+    TFileDescriptor fd = CreateTemporary(target, temporaryName);
     if (!fd.valid()) {
-        const bool inPlace = FolderIsShut(errno) && target.file.valid() && !target.created;
-        removeCreated();
+        const bool inPlace = FolderIsShut(errno) && target.file.valid();
         return inPlace && WriteInPlace(target, path, newContent);
     }
     // Step 8: the rename replaces the old file in one move.
@@ -419,7 +539,6 @@ bool ReplaceProfileFile(const std::string& path, const std::function<std::string
         || renameat(target.folder.get(), temporaryName.c_str(), target.folder.get(), target.name.c_str()) != 0) {
         const int savedErrno = errno;
         unlinkat(target.folder.get(), temporaryName.c_str(), 0);
-        removeCreated();
         errno = savedErrno;
         return false;
     }
@@ -427,7 +546,10 @@ bool ReplaceProfileFile(const std::string& path, const std::function<std::string
     // not the old. Best effort: the new content is already in place. A first file needs no such
     // flush, as losing it loses nothing the file held before.
     if (replacesContent && StepAllowed(ProfileFileStep::SyncFolder, path)) {
-        fsync(target.folder.get());
+        const TFileDescriptor folder(openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.valid()) {
+            fsync(folder.get());
+        }
     }
     return true;
 }

@@ -7,12 +7,22 @@
 // it is written and renamed without the two flushes (as GLib's g_file_set_contents does), so a
 // crash in the seconds after can lose it or leave it incomplete, but can cost nothing it held.
 //
-// Symbolic links are followed by the kernel, never resolved by hand, so its rules hold: a link
-// the kernel refuses to follow for this process (another user's link in a sticky folder that
-// anyone may write, under fs.protected_symlinks) is neither read nor written through. A file that
-// this process may not write is refused, as a direct write would be. The temporary file is the
-// owner's alone (mode 0600) from the moment it exists and takes the old file's mode (and, where
-// allowed, its owner) only once complete, before the rename.
+// A symbolic link as the last part of the path is followed only when it belongs to the user
+// running the program or to the owner of the folder holding it; another user's link is neither
+// read nor written through, in every folder, whatever the kernel's fs.protected_symlinks says
+// (which covers only sticky folders that anyone may write, and only when switched on). Each link
+// is checked and then read through one descriptor of the link itself, so it cannot be swapped
+// in between. No new file is ever made through a link: a link to a file not yet there is
+// refused. A file that this process may not write is refused, as a direct write would be. The
+// temporary file is the owner's alone (mode 0600) from the moment it exists and takes the old
+// file's mode (and, where allowed, its owner) only once complete, before the rename.
+//
+// Instances of the program take turns: a replacement holds an exclusive advisory lock (flock) on
+// the old file from reading it until the new one is in place, and a read holds a shared one, so
+// read-edit-write is never interleaved, on either way of writing below; the last to write wins.
+// A file not there yet has nothing to lock; writers of a first file each rename a complete file.
+// A replacement also removes this user's temporary files of the same file that are older than a
+// minute, which a process killed while writing leaves behind.
 //
 // Where the folder takes no new file but the file itself may be written (a shared folder), the
 // content is written in place instead: one write of the whole new content and a flush. That
@@ -43,17 +53,20 @@ enum class ProfileFileStep {
     SyncInPlace,     // and flush it
 };
 
-// The whole content of the file at `path`, following symbolic links. False, with `content`
-// unchanged, when there is no such file, it is a folder or anything else that is not a regular
-// file, it is larger than kMaxProfileFileSize, or it cannot be read.
+// The whole content of the file at `path`, following symbolic links by the rule above. False,
+// with `content` unchanged, when there is no such file, a link on the way is refused, it is a
+// folder or anything else that is not a regular file, it is larger than kMaxProfileFileSize, it
+// cannot be read, or another program holds it locked for more than a few seconds.
 bool ReadProfileFile(const std::string& path, std::string& content);
 
-// Replaces the content of the file at `path` (or of the file a symbolic link there leads to) by
-// edit(old content); the old content is empty when the file does not exist yet. A new file gets
-// mode 0666 less the process's umask. An existing file whose content the edit leaves as it is
-// is not touched at all (no temporary file, no flush, its time stamps kept). Returns false when the file could not be replaced (it
-// may not be written, it is no regular file, it is larger than kMaxProfileFileSize, or a step
-// failed); the old file is then untouched and no temporary file is left.
+// Replaces the content of the file at `path` (or of the existing file a symbolic link there
+// leads to, by the rule above) by edit(old content); the old content is empty when the file
+// does not exist yet. A new file gets mode 0666 less the process's umask. An existing file whose
+// content the edit leaves as it is is not touched at all (no temporary file, no flush, its time
+// stamps kept). Returns false when the file could not be replaced (it may not be written, a link
+// is refused or leads to no file, it is no regular file, it is larger than kMaxProfileFileSize,
+// another program holds it locked for more than a few seconds, or a step failed); the old file
+// is then untouched and no temporary file is left.
 bool ReplaceProfileFile(const std::string& path, const std::function<std::string(const std::string&)>& edit);
 
 // Whether this process's permissions let it store the file at `path` at all: the file (after

@@ -3,14 +3,22 @@
 #include "tests/settings/ScratchFolder.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <ctime>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,8 +116,8 @@ TEST_F(ProfileFileStore, FailureAtEachStepKeepsTheOldFile)
 }
 
 // Content that a crash could destroy is flushed before the rename and the rename after it; a file
-// with nothing in it yet (new, empty, or made just now through a link) is written without either
-// flush, since a crash then costs only the new content.
+// with nothing in it yet (new or empty) is written without either flush, since a crash then costs
+// only the new content.
 TEST_F(ProfileFileStore, FlushesOnlyWhenItReplacesContent)
 {
     std::vector<ProfileFileStep> flushing = kWriteSteps;
@@ -125,7 +133,7 @@ TEST_F(ProfileFileStore, FlushesOnlyWhenItReplacesContent)
         {"one byte replaced", "x", false, flushing},
         {"new file", nullptr, false, kNewFileSteps},
         {"empty file", "", false, kNewFileSteps},
-        {"new file through a link", nullptr, true, kNewFileSteps},
+        {"content replaced through a link", "[Setting]\nbChinese=0\n", true, flushing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,7 +210,8 @@ TEST_F(ProfileFileStore, KeepsTheOwnerWhenRootWritesAUsersFile)
     EXPECT_EQ(status.st_gid, kNoGroupGid);
 }
 
-// Absolute, relative and chained links, and a link to a file not yet there.
+// Absolute, relative and chained links of this user's; a link to a file not yet there is refused,
+// as no file is ever made through a link.
 TEST_F(ProfileFileStore, WritesThroughSymbolicLinks)
 {
     std::filesystem::create_directory(scratch / "real");
@@ -220,12 +229,132 @@ TEST_F(ProfileFileStore, WritesThroughSymbolicLinks)
         EXPECT_TRUE(std::filesystem::is_symlink(scratch / link));
         EXPECT_EQ(ReadBytes(target), kNew);
     }
-    ASSERT_TRUE(Replace(scratch / "dangling.ini", kNew));
+    EXPECT_FALSE(Replace(scratch / "dangling.ini", kNew));
     EXPECT_TRUE(std::filesystem::is_symlink(scratch / "dangling.ini"));
-    EXPECT_EQ(ReadBytes(scratch / "real/later.ini"), kNew);
+    EXPECT_FALSE(std::filesystem::exists(scratch / "real/later.ini"));
 
     EXPECT_EQ(scratch.Names(),
               (std::set<std::string>{"real", "absolute.ini", "relative.ini", "chained.ini", "dangling.ini"}));
+}
+
+// The value of fs.protected_symlinks, for the trace of the tests whose answer must not depend on it.
+std::string ProtectedSymlinks()
+{
+    return ReadBytes("/proc/sys/fs/protected_symlinks").value_or("unknown\n");
+}
+
+// Root runs the program from a folder that anyone may write, sticky or not, owned by another
+// user. A link there as the settings file is followed only when it is root's own or the folder
+// owner's; a third user's link is neither read nor written through, so the root-only file it
+// points to keeps its bytes. No link is followed to make a file that is not there yet. The
+// kernel's fs.protected_symlinks covers only part of this, so the answers must be the same with
+// it on or off (link-rule-sysctl.sh runs this table under both).
+TEST_F(ProfileFileStore, LinksAreFollowedOnlyForTheirUserOrTheFolderOwner)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to make another user's folder and links";
+    }
+    enum class Owner { Attacker, User, FolderOwner };
+    struct Case {
+        const char* name;
+        Owner owner;
+        bool targetExists;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link to an existing file", Owner::Attacker, true, false},
+        {"another user's link to no file", Owner::Attacker, false, false},
+        {"the user's own link to an existing file", Owner::User, true, true},
+        {"the user's own link to no file", Owner::User, false, false},
+        {"the folder owner's link to an existing file", Owner::FolderOwner, true, true},
+        {"the folder owner's link to no file", Owner::FolderOwner, false, false},
+    };
+    // Root's files: one only root may read, and a root-only folder where no file exists yet.
+    const std::string secret = scratch / "secret";
+    const std::string secretBytes = "root:only\n";
+    std::filesystem::create_directory(scratch / "private");
+    std::filesystem::permissions(scratch / "private", std::filesystem::perms(0700));
+    const std::string missing = scratch / "private/new";
+
+    for (const mode_t folderMode : {mode_t{01777}, mode_t{0777}}) {
+        const std::string shared = scratch / (folderMode == 01777 ? "sticky" : "open");
+        std::filesystem::create_directory(shared);
+        ASSERT_EQ(chown(shared.c_str(), kOtherUid, kOtherGid), 0);
+        ASSERT_EQ(chmod(shared.c_str(), folderMode), 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " in a folder of mode " << std::oct << folderMode
+                                            << ", fs.protected_symlinks " << ProtectedSymlinks());
+            WriteBytes(secret, secretBytes);
+            ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+            const std::string link = shared + "/calc.ini";
+            std::filesystem::remove(link);
+            const std::string target = c.targetExists ? secret : missing;
+            const auto makeLink = [&] { return symlink(target.c_str(), link.c_str()) == 0; };
+            switch (c.owner) {
+            case Owner::Attacker:
+                ASSERT_EQ(RunUnprivileged(makeLink), 0);
+                break;
+            case Owner::User:
+                ASSERT_TRUE(makeLink());
+                break;
+            case Owner::FolderOwner:
+                ASSERT_EQ(RunAs(kOtherUid, kOtherGid, makeLink), 0);
+                break;
+            }
+
+            std::string content = "<unchanged>";
+            EXPECT_EQ(ReadProfileFile(link, content), c.followed);
+            EXPECT_EQ(content, c.followed ? secretBytes : "<unchanged>");
+            EXPECT_EQ(Replace(link, kNew), c.followed);
+            EXPECT_TRUE(std::filesystem::is_symlink(link));
+            EXPECT_EQ(ReadBytes(secret), c.followed ? kNew : secretBytes);
+            EXPECT_EQ(ModeOf(secret), 0600u);
+            EXPECT_FALSE(std::filesystem::exists(missing));
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
+        }
+    }
+}
+
+// A link whose owner was checked cannot be swapped for another user's while it is followed:
+// another user keeps replacing a link of the folder owner's with one of their own, both to the
+// same root-only file, and only the folder owner's link ever leads to a write.
+TEST_F(ProfileFileStore, SwappedLinkIsNeverFollowed)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to make another user's links";
+    }
+    const std::string secret = scratch / "secret";
+    const std::string shared = scratch / "open";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+    const std::string link = shared + "/calc.ini";
+    // Root's own link to a file that already holds the new content, so following it writes
+    // nothing, and another user's to a second file: a write through the wrong one shows there.
+    const std::string bait = scratch / "bait";
+    WriteBytes(secret, kNew);
+    WriteBytes(bait, kOld);
+    const pid_t swapper = fork();
+    if (swapper == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(kNoGroupGid) != 0 || setuid(kNobodyUid) != 0) {
+            _exit(100);
+        }
+        const std::string staged = shared + "/staged";
+        for (;;) {
+            unlink(staged.c_str());
+            (void)!symlink(bait.c_str(), staged.c_str());
+            (void)!rename(staged.c_str(), link.c_str());
+        }
+    }
+    for (int round = 0; round < 3000; ++round) {
+        const std::string mine = shared + "/mine";
+        unlink(mine.c_str());
+        ASSERT_EQ(symlink(secret.c_str(), mine.c_str()), 0);
+        rename(mine.c_str(), link.c_str());
+        Replace(link, kNew);
+    }
+    kill(swapper, SIGKILL);
+    waitpid(swapper, nullptr, 0);
+    EXPECT_EQ(ReadBytes(bait), kOld);
 }
 
 TEST_F(ProfileFileStore, LongestFileNameCanBeReplaced)
@@ -408,6 +537,145 @@ TEST_F(ProfileFileStore, ConcurrentWritersNeverMixTheirContent)
     EXPECT_EQ(badReads, 0);
     EXPECT_EQ(valid.count(ReadBytes(file).value_or("")), 1u);
     EXPECT_EQ(scratch.Names(), std::set<std::string>{"calc.ini"});
+}
+
+// Forks `count` writers that each run `write(index)` at the same moment (all wait on one pipe
+// that closes at once) and waits for them; true when every writer succeeded.
+bool WriteAtOnce(int count, const std::function<bool(int)>& write)
+{
+    int start[2];
+    if (pipe(start) != 0) {
+        return false;
+    }
+    std::vector<pid_t> writers;
+    for (int index = 0; index < count; ++index) {
+        const pid_t child = fork();
+        if (child == 0) {
+            close(start[1]);
+            char byte = 0;
+            (void)!read(start[0], &byte, 1);
+            _exit(write(index) ? 0 : 1);
+        }
+        writers.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);
+    bool ok = true;
+    for (const pid_t child : writers) {
+        int status = 0;
+        ok = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+    }
+    return ok;
+}
+
+// Three instances end at the same moment, round after round, on both ways of writing: through a
+// temporary file, and in place where the folder takes no new file (folder 555, file 666, written
+// as another user). Each round leaves one of their versions whole, never a mixture. Each
+// instance also counts its write in the file it read, so a read-edit-write that interleaved with
+// another's would lose a count.
+TEST_F(ProfileFileStore, SimultaneousWritersTakeTurns)
+{
+    constexpr int kWriters = 3;
+    constexpr int kRounds = 50;
+    std::vector<std::string> versions;
+    for (int w = 0; w < kWriters; ++w) {
+        // Lengths far apart, so that a mixture could not pass for one of them.
+        versions.push_back("[Setting]\nbChinese=" + std::to_string(w) + "\n; "
+                           + std::string(1000u * static_cast<std::size_t>(w * w + 1), static_cast<char>('a' + w))
+                           + "\n");
+    }
+    const std::set<std::string> valid(versions.begin(), versions.end());
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "through a temporary file");
+        WriteBytes(file, versions[0]);
+        std::filesystem::permissions(file, std::filesystem::perms(0666));
+        std::filesystem::permissions(scratch.path(), std::filesystem::perms(inPlace ? 0555 : 0777));
+        int mixed = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            EXPECT_TRUE(WriteAtOnce(kWriters, [&](int w) {
+                const auto write = [&] { return Replace(file, versions[static_cast<std::size_t>(w)]); };
+                return inPlace ? RunUnprivileged(write) == 0 : write();
+            }));
+            mixed += valid.count(ReadBytes(file).value_or("")) == 1 ? 0 : 1;
+        }
+        EXPECT_EQ(mixed, 0) << "of " << kRounds << " rounds";
+
+        // The count: kWriters writers, each adding one line per round.
+        WriteBytes(file, "[Setting]\n");
+        for (int round = 0; round < kRounds; ++round) {
+            WriteAtOnce(kWriters, [&](int) {
+                const auto count = [&] {
+                    return ReplaceProfileFile(file, [](const std::string& old) { return old + "x\n"; });
+                };
+                return inPlace ? RunUnprivileged(count) == 0 : count();
+            });
+        }
+        const std::string counted = ReadBytes(file).value_or("");
+        EXPECT_EQ(std::count(counted.begin(), counted.end(), 'x'), kWriters * kRounds);
+        std::filesystem::permissions(scratch.path(), std::filesystem::perms(0777));
+        EXPECT_EQ(scratch.Names(), std::set<std::string>{"calc.ini"});
+    }
+}
+
+// A process killed while writing leaves its temporary file behind. The next write removes this
+// user's temporary files of the same file once they are a minute old, and nothing else: not a
+// recent one (a write in progress), not another file's, not a link or a folder, not another
+// user's, not a name that only looks alike.
+TEST_F(ProfileFileStore, NextWriteRemovesStaleTemporaryFiles)
+{
+    struct Entry {
+        const char* name;
+        enum { File, Link, Folder, OtherUsersFile } kind;
+        int ageSeconds;
+        bool removed;
+    };
+    const Entry entries[] = {
+        {".calc.ini.Ab3dE6gH.tmp", Entry::File, 120, true},
+        {".calc.ini.zzzzzzzz.tmp", Entry::File, 3600 * 24, true},
+        {".calc.ini.Ab3dE6g1.tmp", Entry::File, 5, false},
+        {".other.ini.Ab3dE6gH.tmp", Entry::File, 120, false},
+        {".calc.ini.Ab3dE6g.tmp", Entry::File, 120, false},
+        {".calc.ini.Ab3dE6g-.tmp", Entry::File, 120, false},
+        {".calc.ini.Ab3dE6gH.tmp~", Entry::File, 120, false},
+        {"calc.ini.Ab3dE6gH.tmp", Entry::File, 120, false},
+        {".calc.ini.Ab3dE6g2.tmp", Entry::Link, 120, false},
+        {".calc.ini.Ab3dE6g3.tmp", Entry::Folder, 120, false},
+        {".calc.ini.Ab3dE6g4.tmp", Entry::OtherUsersFile, 120, false},
+    };
+    const bool root = geteuid() == 0;
+    WriteBytes(file, kOld);
+    std::set<std::string> kept = {"calc.ini"};
+    for (const Entry& e : entries) {
+        const std::string path = scratch / e.name;
+        switch (e.kind) {
+        case Entry::File:
+        case Entry::OtherUsersFile:
+            WriteBytes(path, "half a vers");
+            break;
+        case Entry::Link:
+            std::filesystem::create_symlink("calc.ini", path);
+            break;
+        case Entry::Folder:
+            std::filesystem::create_directory(path);
+            break;
+        }
+        if (e.kind == Entry::OtherUsersFile) {
+            if (!root) {
+                std::filesystem::remove(path);
+                std::printf("skipped entry %s: needs root to make another user's file\n", e.name);
+                continue;
+            }
+            ASSERT_EQ(lchown(path.c_str(), kNobodyUid, kNoGroupGid), 0);
+        }
+        const timespec past[2] = {{time(nullptr) - e.ageSeconds, 0}, {time(nullptr) - e.ageSeconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), past, AT_SYMLINK_NOFOLLOW), 0) << e.name;
+        if (!e.removed) {
+            kept.insert(e.name);
+        }
+    }
+    ASSERT_TRUE(Replace(file, kNew));
+    EXPECT_EQ(scratch.Names(), kept);
+    EXPECT_EQ(ReadBytes(file), kNew);
 }
 
 TEST_F(ProfileFileStore, ReadProfileFileGivesTheWholeFileOrNothing)

@@ -19,6 +19,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace brimsol_test {
 
@@ -97,13 +98,18 @@ inline mode_t ModeOf(const std::string& path)
     return status.st_mode & 07777;
 }
 
-// Runs `work` in a child process as nobody/nogroup (when running as root) and returns its exit
+// A second unprivileged account for the cases that need two users besides root (the owner of a
+// shared folder, and another user who plants links in it). It need not exist in /etc/passwd.
+constexpr uid_t kOtherUid = 4242;
+constexpr gid_t kOtherGid = 4242;
+
+// Runs `work` in a child process as `uid`/`gid` (when running as root) and returns its exit
 // code: 0 when `work` returned true, 1 when false, 100 when privileges could not be dropped.
-inline int RunUnprivileged(const std::function<bool()>& work)
+inline int RunAs(uid_t uid, gid_t gid, const std::function<bool()>& work)
 {
     const pid_t child = fork();
     if (child == 0) {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNoGroupGid) != 0 || setuid(kNobodyUid) != 0)) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) {
             _exit(100);
         }
         _exit(work() ? 0 : 1);
@@ -115,6 +121,12 @@ inline int RunUnprivileged(const std::function<bool()>& work)
     return WEXITSTATUS(status);
 }
 
+// RunAs nobody/nogroup.
+inline int RunUnprivileged(const std::function<bool()>& work)
+{
+    return RunAs(kNobodyUid, kNoGroupGid, work);
+}
+
 // Makes `path` belong to the user RunUnprivileged runs `work` as: nobody when running as root;
 // otherwise that user is the running one, who owns it already.
 inline bool GiveToTheUnprivilegedUser(const std::string& path)
@@ -122,11 +134,21 @@ inline bool GiveToTheUnprivilegedUser(const std::string& path)
     return geteuid() != 0 || chown(path.c_str(), kNobodyUid, kNoGroupGid) == 0;
 }
 
-// Whether the tests may change the machine (a kernel setting): only when asked for.
-inline bool MachineWideTestsAllowed()
+// Runs `work` as RunAs does, with HOME and XDG_CONFIG_HOME set as given (nullptr: unset) and
+// standard error going to the file `errors`.
+inline int RunAsWith(uid_t uid, gid_t gid, const char* home, const char* configHome, const std::string& errors,
+                     const std::function<bool()>& work)
 {
-    const char* allowed = std::getenv("BRIMSOL_TEST_MACHINE_WIDE");
-    return allowed != nullptr && std::string(allowed) == "1";
+    return RunAs(uid, gid, [&] {
+        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) {
+            return false;
+        }
+        for (const auto& [name, value] : {std::pair{"HOME", home}, std::pair{"XDG_CONFIG_HOME", configHome}}) {
+            value ? setenv(name, value, 1) : unsetenv(name);
+        }
+        return work();
+    });
 }
 
 // The content of a fixture file under tests/data/ini.

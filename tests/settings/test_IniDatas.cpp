@@ -185,99 +185,53 @@ TEST_F(IniDatasTest, ExitWritesALiveHolderOnce)
     }
 }
 
-// Sets a kernel setting under /proc/sys for the life of the object, when it holds another value,
-// and puts the old value back.
-class KernelSetting {
-public:
-    KernelSetting(std::string path, const std::string& value) : path_(std::move(path))
-    {
-        old_ = ReadBytes(path_).value_or("");
-        if (old_ == value) {
-            old_.clear();
-            return;
-        }
-        try {
-            WriteBytes(path_, value);
-        } catch (const std::exception&) {
-            // A read-only /proc/sys (some containers): the value stays, and Holds() says so.
-        }
-    }
-    bool Holds(const std::string& value) const { return ReadBytes(path_) == value; }
-    ~KernelSetting()
-    {
-        if (!old_.empty()) {
-            WriteBytes(path_, old_);
-        }
-    }
-    KernelSetting(const KernelSetting&) = delete;
-    KernelSetting& operator=(const KernelSetting&) = delete;
-
-private:
-    std::string path_;
-    std::string old_;
-};
-
-// The settings file is another user's link, in a sticky folder anyone may write, to a file only
-// root may read: as with `echo >> link` the kernel refuses to follow it for root, so the write is
-// refused and reported, and the file it points to keeps every byte. The program's own links
-// there keep working.
-TEST_F(IniDatasTest, AnotherUsersLinkInAStickyFolderIsNotFollowed)
+// The settings file is another user's link, in a folder anyone may write (sticky or not), to a
+// file only root may read: the write is refused and reported as one line, and the file it points
+// to keeps every byte, whatever fs.protected_symlinks says. Root's own link there keeps working.
+TEST_F(IniDatasTest, AnotherUsersLinkInASharedFolderIsNotFollowed)
 {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root to make another user's link";
     }
-    if (ReadBytes("/proc/sys/fs/protected_symlinks") != "1\n" && !MachineWideTestsAllowed()) {
-        GTEST_SKIP() << "fs.protected_symlinks is off, and turning it on changes the machine: "
-                        "set BRIMSOL_TEST_MACHINE_WIDE=1 to allow it";
-    }
-    const KernelSetting protectedLinks("/proc/sys/fs/protected_symlinks", "1\n");
-    if (!protectedLinks.Holds("1\n")) {
-        GTEST_SKIP() << "fs.protected_symlinks cannot be turned on here";
-    }
     const std::string secret = scratch / "secret";
     const std::string secretBytes = "root:only:0600\n[Setting]\nbChinese=0\n";
-    WriteBytes(secret, secretBytes);
-    std::filesystem::permissions(secret, std::filesystem::perms(0600));
-    std::filesystem::create_directory(scratch / "shared");
-    std::filesystem::permissions(scratch / "shared", std::filesystem::perms(01777));
-    const std::string exe = scratch / "shared/calc";
-    OverrideExeNameForTests(exe);
-    ASSERT_EQ(RunUnprivileged([&] { return symlink(secret.c_str(), (exe + ".ini").c_str()) == 0; }), 0);
+    for (const mode_t folderMode : {mode_t{01777}, mode_t{0777}}) {
+        SCOPED_TRACE(testing::Message() << "folder mode " << std::oct << folderMode);
+        WriteBytes(secret, secretBytes);
+        std::filesystem::permissions(secret, std::filesystem::perms(0600));
+        const std::string shared = scratch / (folderMode == 01777 ? "sticky" : "open");
+        std::filesystem::create_directory(shared);
+        ASSERT_EQ(chmod(shared.c_str(), folderMode), 0);
+        const std::string exe = shared + "/calc";
+        OverrideExeNameForTests(exe);
+        ASSERT_EQ(RunUnprivileged([&] { return symlink(secret.c_str(), (exe + ".ini").c_str()) == 0; }), 0);
 
-    testing::internal::CaptureStderr();
-    {
-        TIniDatas datas;
-        EXPECT_EQ(datas.bChinese, 1); // the target is not read through the link either
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unable to write to " + exe + ".ini\n");
-    EXPECT_EQ(ReadBytes(secret), secretBytes);
-    EXPECT_EQ(ModeOf(secret), 0600u);
-    EXPECT_TRUE(std::filesystem::is_symlink(exe + ".ini"));
+        testing::internal::CaptureStderr();
+        {
+            TIniDatas datas;
+            EXPECT_EQ(datas.bChinese, 1); // the target is not read through the link either
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unable to write to " + exe + ".ini\n");
+        EXPECT_EQ(ReadBytes(secret), secretBytes);
+        EXPECT_EQ(ModeOf(secret), 0600u);
+        EXPECT_TRUE(std::filesystem::is_symlink(exe + ".ini"));
 
-    std::filesystem::remove(exe + ".ini");
-    std::filesystem::create_symlink(secret, exe + ".ini");
-    {
-        TIniDatas datas;
+        std::filesystem::remove(exe + ".ini");
+        std::filesystem::create_symlink(secret, exe + ".ini");
+        {
+            TIniDatas datas;
+            EXPECT_EQ(datas.bChinese, 0);
+            datas.bChinese = 1;
+        }
+        EXPECT_EQ(ReadBytes(secret), "root:only:0600\n[Setting]\nbChinese=1\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(exe + ".ini"));
     }
-    EXPECT_EQ(ReadBytes(secret), "root:only:0600\n[Setting]\nbChinese=0\n");
-    EXPECT_TRUE(std::filesystem::is_symlink(exe + ".ini"));
 }
 
-// Runs `work` as nobody with HOME and XDG_CONFIG_HOME set as given (nullptr: unset), its
-// standard error going to `errors`.
 int RunAsNobodyWith(const char* home, const char* configHome, const std::string& errors,
                     const std::function<bool()>& work)
 {
-    return RunUnprivileged([&] {
-        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) {
-            return false;
-        }
-        for (const auto& [name, value] : {std::pair{"HOME", home}, std::pair{"XDG_CONFIG_HOME", configHome}}) {
-            value ? setenv(name, value, 1) : unsetenv(name);
-        }
-        return work();
-    });
+    return RunAsWith(kNobodyUid, kNoGroupGid, home, configHome, errors, work);
 }
 
 // A program folder this user may not write, holding a settings file with more than the flag:
