@@ -1,17 +1,24 @@
 #include "platform/Paths.h"
 
+#include "platform/FileDescriptor.h"
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr const char* kSelfExeLink = "/proc/self/exe";
 constexpr std::string_view kExtensionDelimiters = "./\\:";
 constexpr mode_t kPrivateFolderMode = 0700;
+constexpr mode_t kOthersMask = 077; // the group's and everyone else's permissions
 
 std::string& ExeNameOverride()
 {
@@ -109,21 +116,58 @@ std::string UserConfigFolder()
     return {};
 }
 
-bool MakePrivateFolders(const std::string& folder)
+TPrivateFolder PreparePrivateFolder(const std::string& folder)
 {
-    if (folder.empty() || folder.find('\0') != std::string::npos) {
-        return false;
+    if (!IsAbsolute(folder.c_str()) || folder.find('\0') != std::string::npos) {
+        return TPrivateFolder::NotCreated;
     }
-    // Each prefix ending before a '/' in turn, then the whole path.
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string prefix = folder.substr(0, slash);
-        if (mkdir(prefix.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
-            return false;
+    std::vector<std::string> names;
+    for (std::size_t start = 1; start <= folder.size();) {
+        const std::size_t end = std::min(folder.find('/', start), folder.size());
+        if (end > start && folder.compare(start, end - start, ".") != 0) {
+            names.push_back(folder.substr(start, end - start));
         }
-        if (slash == std::string::npos) {
-            break;
-        }
+        start = end + 1;
     }
-    struct stat status { };
-    return stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    // Each folder is reached from the one above through a descriptor, so what is checked is what
+    // is used; the folders above the last one are the kernel's to follow.
+    TFileDescriptor parent(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (names.empty() || !parent.valid()) {
+        return TPrivateFolder::NotCreated;
+    }
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const bool last = index + 1 == names.size();
+        const char* name = names[index].c_str();
+        const int flags = O_PATH | O_CLOEXEC | (last ? O_NOFOLLOW : O_DIRECTORY);
+        TFileDescriptor entry(openat(parent.get(), name, flags));
+        const bool made = !entry.valid() && errno == ENOENT;
+        if (made) {
+            struct stat holder { };
+            if (fstat(parent.get(), &holder) != 0 || (geteuid() == 0 && holder.st_uid != 0)) {
+                return TPrivateFolder::NotCreated;
+            }
+            if (mkdirat(parent.get(), name, kPrivateFolderMode) != 0 && errno != EEXIST) {
+                return TPrivateFolder::NotCreated;
+            }
+            entry = TFileDescriptor(openat(parent.get(), name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        }
+        if (!entry.valid()) {
+            return last && errno == ELOOP ? TPrivateFolder::Refused : TPrivateFolder::NotCreated;
+        }
+        struct stat status { };
+        if ((made || last)
+            && (fstat(entry.get(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid())) {
+            return TPrivateFolder::Refused;
+        }
+        if (last) {
+            if ((status.st_mode & kOthersMask) == 0) {
+                return TPrivateFolder::Ready;
+            }
+            // An O_PATH descriptor takes no fchmod; its /proc entry leads to the very folder.
+            const std::string self = "/proc/self/fd/" + std::to_string(entry.get());
+            return chmod(self.c_str(), kPrivateFolderMode) == 0 ? TPrivateFolder::MadePrivate : TPrivateFolder::Refused;
+        }
+        parent = std::move(entry);
+    }
+    return TPrivateFolder::NotCreated;
 }

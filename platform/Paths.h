@@ -1,8 +1,8 @@
 #pragma once
 // Paths of the running program and the path services its files rely on: the extension change
 // that derives the settings and help files from the executable, the file test, and the user's
-// configuration folder. They only compute and look, except MakePrivateFolders, which creates
-// missing folders and nothing else.
+// configuration folder. They only compute and look, except PreparePrivateFolder, which creates
+// missing folders and makes the user's own folder private, and nothing else.
 
 #include <string>
 
@@ -40,6 +40,18 @@ bool FileExists(const std::string& path);
 // $HOME/.config. Empty when neither gives an absolute path. Nothing is created.
 std::string UserConfigFolder();
 
-// Creates `folder` and any missing folder above it with mode 0700 (readable by the owner alone),
-// as the user's configuration folders are made. True when the folder exists afterwards.
-bool MakePrivateFolders(const std::string& folder);
+// What PreparePrivateFolder found or did.
+enum class TPrivateFolder {
+    Ready,       // a real folder of this user's that nobody else may use
+    MadePrivate, // a real folder of this user's that was open to others: now mode 0700
+    Refused,     // a symbolic link, no folder, or another user's folder: left as it is
+    NotCreated,  // missing, and not made (no permission, or root in another user's folder)
+};
+
+// Makes `folder` (an absolute path) ready to hold files of this user's alone, as the user's
+// configuration folders are kept. Each missing folder on the way is created with mode 0700 and,
+// once made, must be a real folder owned by this user. The last folder, found or made, must be
+// a real folder (not a symbolic link) owned by this user; if others may use it, its mode becomes
+// 0700. Folders above the last that already existed are left as they are. Root creates nothing
+// inside another user's folder (a HOME kept by `sudo -E`), so that user's folders stay theirs.
+TPrivateFolder PreparePrivateFolder(const std::string& folder);

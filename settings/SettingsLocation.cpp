@@ -1,7 +1,10 @@
 #include "settings/SettingsLocation.h"
 
+#include "platform/Exceptions.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFileStore.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -50,8 +53,22 @@ std::string SettingsFileToWrite(const std::string& fileName)
         // nowhere to keep the choice; its own folder is still not written.
         return kProgramFolderIsPackaged ? std::string() : fileName;
     }
-    // A failure here shows as the failed write of the copy itself, which names its path.
-    if (MakePrivateFolders(FolderOf(copy)) && !FileExists(copy)) {
+    const std::string folder = copy.substr(0, copy.size() - NameOf(copy).size() - 1);
+    switch (PreparePrivateFolder(folder)) {
+    case TPrivateFolder::Refused:
+        // Someone else's folder, or a link to one: what is written there is not the user's alone.
+        throw EIniFileException::UnableToWrite(folder);
+    case TPrivateFolder::NotCreated:
+        // The failed write of the copy itself names its path.
+        return copy;
+    case TPrivateFolder::MadePrivate:
+        std::fprintf(stderr, "%s was open to other users: it is now yours alone (mode 0700)\n", folder.c_str());
+        break;
+    case TPrivateFolder::Ready:
+        break;
+    }
+    // A copy not made yet starts as the bytes of the file beside the executable.
+    if (!FileExists(copy)) {
         std::string original;
         if (ReadProfileFile(fileName, original)) {
             ReplaceProfileFile(copy, [&](const std::string&) { return original; });

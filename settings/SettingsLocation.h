@@ -21,7 +21,11 @@ std::string SettingsFileToRead(const std::string& fileName);
 
 // The file to write for the settings file `fileName`: `fileName` itself when this user may
 // store it, else the per-user copy; empty for a program built for the system layout when the
-// user has no configuration folder, as nothing is written beside a packaged program. In that case its folder is created (mode 0700) and a copy
-// not made yet starts as the bytes of the file beside the executable, so that a write changes
-// one key there and keeps everything else.
+// user has no configuration folder, as nothing is written beside a packaged program. For the
+// copy, its folder is made ready first (PreparePrivateFolder): missing folders are created with
+// mode 0700, a folder of the user's that others may use is made 0700 with one line on standard
+// error saying so, and root creates nothing in another user's folder. A copy not made yet starts
+// as the bytes of the file beside the executable, so that a write changes one key there and
+// keeps everything else. Throws EIniFileException "Unable to write to <folder>" when the copy's
+// folder is a symbolic link, no folder or another user's: nothing is written there.
 std::string SettingsFileToWrite(const std::string& fileName);
