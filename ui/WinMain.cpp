@@ -6,6 +6,7 @@
 #include "calc/QuantityText.h"
 #include "platform/FloatingPoint.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/TerminationSignals.h"
 #include "platform/gui/ToolkitTranslations.h"
 #include "ui/ProgramIcon.h"
 #include "ui/UAboutBox.h"
@@ -44,6 +45,9 @@ int WinMain()
 
 int main(int argc, char* argv[])
 {
+    // First of all: a termination signal from now on ends the program the usual way, settings
+    // stored, even before the toolkit is up.
+    CatchTerminationSignals();
     InitFloatingPoint();
     TApplication application(argc, argv);
     InstallToolkitTranslations();

@@ -151,6 +151,9 @@ void TApplication::AddForm(TForm* form)
 
 void TApplication::Run()
 {
+    // A termination signal that came while the windows were made ends the program unshown.
+    if (FSignals)
+        FSignals->DeliverPending();
     if (FMainForm && !FTerminated)
         FMainForm->show();
     while (!FTerminated)

@@ -3,58 +3,127 @@
 #include <QSocketNotifier>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr std::array kTerminationSignals{SIGTERM, SIGINT, SIGHUP};
 
+// The pipe from the handler to the event loop. Made once and never closed: a handler may run at
+// any moment, and a closed descriptor's number could by then name another file.
 int gPipe[2] = {-1, -1};
+// Whether main caught the signals for the whole process (else the last watcher gives them back).
+bool gCaughtForLife = false;
+// The watchers alive, oldest first; the newest receives the signals.
+std::vector<TTerminationSignals*>& Watchers()
+{
+    static std::vector<TTerminationSignals*> watchers;
+    return watchers;
+}
 
 extern "C" void OnTerminationSignal(int)
 {
+    const int savedErrno = errno;
     const char byte = 1;
     const ssize_t written = write(gPipe[1], &byte, 1); // async-signal-safe
     (void)written;                                     // a full pipe already holds a pending request
+    errno = savedErrno;
+}
+
+extern "C" void OnBrokenPipe(int)
+{ }
+
+bool InstallHandlers()
+{
+    if (gPipe[0] < 0 && pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return false; // without a pipe the signals keep their default action, which also ends the process
+    }
+    struct sigaction action { };
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    action.sa_handler = OnTerminationSignal;
+    for (int signal : kTerminationSignals) {
+        sigaction(signal, &action, nullptr);
+    }
+    action.sa_handler = OnBrokenPipe;
+    sigaction(SIGPIPE, &action, nullptr);
+    return true;
+}
+
+// Empties the pipe; true when it held a signal.
+bool TakeSignals()
+{
+    char buffer[64];
+    bool any = false;
+    while (read(gPipe[0], buffer, sizeof buffer) > 0) {
+        any = true;
+    }
+    return any;
 }
 
 } // namespace
 
+void CatchTerminationSignals()
+{
+    if (InstallHandlers()) {
+        gCaughtForLife = true;
+    }
+}
+
 TTerminationSignals::TTerminationSignals(std::function<void()> onSignal) : FOnSignal(std::move(onSignal))
 {
-    if (pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return; // without a pipe the signals keep their default action, which also ends the process
+    if (!InstallHandlers()) {
+        return;
+    }
+    FRestoreDefaults = !gCaughtForLife;
+    if (!Watchers().empty()) {
+        Watchers().back()->FNotifier->setEnabled(false);
+    }
+    Watchers().push_back(this);
     FNotifier = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
     connect(FNotifier, &QSocketNotifier::activated, this, [this] { Drain(); });
-
-    struct sigaction action { };
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : kTerminationSignals)
-        sigaction(signal, &action, nullptr);
+    DeliverPending();
 }
 
 TTerminationSignals::~TTerminationSignals()
 {
-    if (!FNotifier)
+    if (!FNotifier) {
         return;
-    struct sigaction action { };
-    action.sa_handler = SIG_DFL;
-    for (int signal : kTerminationSignals)
-        sigaction(signal, &action, nullptr);
+    }
     delete FNotifier;
-    close(gPipe[0]);
-    close(gPipe[1]);
-    gPipe[0] = gPipe[1] = -1;
+    std::vector<TTerminationSignals*>& watchers = Watchers();
+    const bool wasNewest = watchers.back() == this;
+    watchers.erase(std::remove(watchers.begin(), watchers.end(), this), watchers.end());
+    if (wasNewest && !watchers.empty()) {
+        watchers.back()->FNotifier->setEnabled(true);
+    }
+    if (FRestoreDefaults && watchers.empty()) {
+        struct sigaction action { };
+        action.sa_handler = SIG_DFL;
+        for (int signal : kTerminationSignals) {
+            sigaction(signal, &action, nullptr);
+        }
+        sigaction(SIGPIPE, &action, nullptr);
+        TakeSignals();
+    }
+}
+
+void TTerminationSignals::DeliverPending()
+{
+    if (FNotifier && Watchers().back() == this && TakeSignals() && FOnSignal) {
+        FOnSignal();
+    }
 }
 
 void TTerminationSignals::Drain()
 {
-    char buffer[64];
-    while (read(gPipe[0], buffer, sizeof buffer) > 0) { }
-    if (FOnSignal)
+    if (TakeSignals() && FOnSignal) {
         FOnSignal();
+    }
 }

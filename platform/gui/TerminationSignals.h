@@ -2,6 +2,17 @@
 // SIGTERM, SIGINT and SIGHUP (the end of the session) end the program the way closing the main
 // window does. The signal handler only writes one byte to a pipe; a socket notifier on the event
 // loop reads it and runs `onSignal`, so nothing but write() runs in signal context.
+//
+// CatchTerminationSignals, called first thing in main, catches them from the start: a signal
+// that comes before the toolkit or the windows exist waits in the pipe, and the first watcher
+// made (the application's) hands it on at once, so the program still ends the usual way and
+// stores its settings. From then on the handlers stay for the life of the process, so that a
+// signal during the shutdown cannot cut it short. It also makes SIGPIPE harmless: a write to a
+// closed pipe (standard error read by a program that has ended) fails with EPIPE instead of
+// ending the program. SIGPIPE is caught by a handler that does nothing rather than ignored, as an
+// ignored signal would stay ignored in the programs this one starts.
+//
+// The newest watcher alone receives the signals; the one before takes them back when it goes.
 
 #include <QObject>
 
@@ -9,14 +20,25 @@
 
 class QSocketNotifier;
 
+// Installs the handlers (SIGTERM, SIGINT, SIGHUP, SIGPIPE) for the rest of the process's life.
+// Async-signal-safe work only; safe to call more than once.
+void CatchTerminationSignals();
+
 class TTerminationSignals : public QObject {
 public:
+    // Catches the signals (again: a test framework may have replaced the handlers) and hands
+    // `onSignal` any that came before, before returning.
     explicit TTerminationSignals(std::function<void()> onSignal);
     ~TTerminationSignals() override;
+
+    // Runs `onSignal` now if a signal is waiting; the event loop would otherwise run it at its
+    // next turn. For the moment just before the main window is shown.
+    void DeliverPending();
 
 private:
     void Drain();
 
     std::function<void()> FOnSignal;
     QSocketNotifier* FNotifier = nullptr;
+    bool FRestoreDefaults = false;
 };
