@@ -43,4 +43,3 @@ public:
 private:
     int fd_;
 };
-

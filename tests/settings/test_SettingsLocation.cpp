@@ -188,11 +188,12 @@ TEST_F(SettingsLocationTest, RootWithAUsersHomeCreatesNothingThere)
         std::filesystem::remove(beside);
         std::filesystem::remove_all(home + "/.config");
         if (userHasACopy) {
-            ASSERT_EQ(RunAs(kOtherUid, kOtherGid, [&] {
-                          std::filesystem::create_directories(home + "/.config/brimsol");
-                          WriteBytes(copy, kEnglish);
-                          return true;
-                      }),
+            ASSERT_EQ(RunAs(kOtherUid, kOtherGid,
+                            [&] {
+                                std::filesystem::create_directories(home + "/.config/brimsol");
+                                WriteBytes(copy, kEnglish);
+                                return true;
+                            }),
                       0);
         }
         // Started in English when it reads the user's copy, which the system layout does.
@@ -202,8 +203,8 @@ TEST_F(SettingsLocationTest, RootWithAUsersHomeCreatesNothingThere)
             EXPECT_EQ(ReadBytes(errors), "");
             EXPECT_EQ(ReadBytes(beside), kEnglish);
         } else {
-            EXPECT_EQ(ReadBytes(errors), "Unable to write to "
-                                             + (userHasACopy ? home + "/.config/brimsol" : copy) + "\n");
+            EXPECT_EQ(ReadBytes(errors),
+                      "Unable to write to " + (userHasACopy ? home + "/.config/brimsol" : copy) + "\n");
             EXPECT_FALSE(std::filesystem::exists(beside));
         }
         if (userHasACopy) {
