@@ -230,6 +230,9 @@ bool LockFile(int fd, int operation)
         if (flock(fd, operation | LOCK_NB) == 0) {
             return true;
         }
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) {
+            return true; // a file system without advisory locks: the file is used as before, unlocked
+        }
         if (errno != EWOULDBLOCK && errno != EINTR) {
             return false;
         }
