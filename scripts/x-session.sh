@@ -1,10 +1,13 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034 # win, found_window and main_window_failure are set for the caller
 # A display of one's own for the scripts that drive the real program; source it, then call
 #   start_x_session <folder> <width>x<height> [--window-manager]
 # Starts Xvfb on a free display number (written by Xvfb to <folder>/display), exports DISPLAY,
 # and with --window-manager also starts openbox and waits until it handles windows. The process
 # ids go into the array x_session_pids; the caller ends them with stop_x_session in its exit trap.
 # wait_for_main_window then waits for the program's main window on that display, wait_for_window
-# for any window by its title.
+# for any window by its title. The shared helpers of the test scripts follow: fail, step, keys,
+# wait_until and the waits built on it.
 
 x_session_pids=()
 
@@ -13,19 +16,22 @@ start_x_session() {
     exec 3> "$folder/display"
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
     x_session_pids+=($!)
-    for _ in $(seq 100); do [[ -s $folder/display ]] && break; sleep 0.05; done
+    wait_until 100 test -s "$folder/display" || true
     exec 3>&-
     [[ -s $folder/display ]] || { echo "Xvfb did not start" >&2; return 1; }
-    export DISPLAY=":$(cat "$folder/display")"
+    DISPLAY=":$(cat "$folder/display")"
+    export DISPLAY
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
     if [[ $wm == --window-manager ]]; then
-        openbox >/dev/null 2>&1 &
+        # openbox announces itself on the root window before it handles map requests, and a
+        # window mapped in between can end it; the command it runs once started marks the moment.
+        local ready=$folder/window-manager-ready
+        openbox --startup "touch $(printf '%q' "$ready")" >/dev/null 2>&1 &
         x_session_pids+=($!)
-        for _ in $(seq 100); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-            sleep 0.05
-        done
-        sleep 1 # openbox announces itself before it handles map requests
+        if ! wait_until 200 test -e "$ready"; then
+            echo "openbox did not start" >&2
+            return 1
+        fi
     fi
 }
 
@@ -66,3 +72,40 @@ wait_for_main_window() {
     main_window_failure="main window did not appear: $(xdotool search --name . getwindowname %@ 2>&1 | head)"
     return 1
 }
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+step() { echo "--- $*"; }
+
+# Sends keys to the focused window. The program takes them in order with any later input, so
+# nothing waits here; a check of what the keys did waits for that result.
+keys() { xdotool key --clearmodifiers --delay 40 "$@"; }
+
+# Runs the command (its arguments after the count) every 50 ms until it succeeds, at most
+# `tries` times; returns 1 when it never did.
+wait_until() {
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Whether process $1 has installed a handler for signal number $2 (its bit in SigCgt).
+handles_signal() {
+    local mask
+    mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
+    [[ -n $mask ]] && (((16#$mask >> ($2 - 1)) & 1))
+}
+
+# Waits up to 5 s until process $1 handles signal number $2, so that the signal sent next does
+# not end it with the default action.
+wait_for_signal_handler() { wait_until 100 handles_signal "$1" "$2"; }
+
+# Whether window $1 is the active window.
+window_is_active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }

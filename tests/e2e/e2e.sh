@@ -15,9 +15,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "--- $*"; }
-
 start_x_session "$root" 1280x800 --window-manager
 
 # Starts a copy of the program in folder $1 (further arguments passed on), through the command
@@ -33,9 +30,14 @@ start() {
     pid=$app
     wait_for_main_window "$app" "$dir/stderr" || fail "$main_window_failure"
     ((${#launcher[@]} == 0)) || pid=$(pgrep -P "$app" -x brimsol)
+    activate
+}
+
+# Activates the main window $win, with the pointer out of its way.
+activate() {
     xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+    wait_until 100 window_is_active "$win" || fail "the main window did not become active"
     xdotool mousemove 0 0
-    sleep 0.3
 }
 
 # Waits for the program to end and checks its exit code is 0.
@@ -46,35 +48,66 @@ finished() {
     [[ $code -eq 0 ]] || fail "exit code $code"
 }
 
-keys() { xdotool key --clearmodifiers --delay 40 "$@"; sleep 0.2; }
-
 # Replaces the focused field's text.
 type_field() { keys ctrl+a; xdotool type --delay 20 "$1"; }
 
-# The focused field's text, through the clipboard.
-field_text() { keys ctrl+a ctrl+c; xclip -o -selection clipboard; }
+# The focused field's text, through the clipboard. The clipboard holds a mark of xclip's until
+# the program takes it over with the copied text.
+field_text() {
+    local mark="(nothing copied)" text
+    printf '%s' "$mark" | xclip -selection clipboard -i
+    keys ctrl+a ctrl+c
+    for _ in $(seq 100); do
+        text=$(xclip -o -selection clipboard 2>/dev/null || true)
+        [[ $text != "$mark" ]] && break
+        sleep 0.05
+    done
+    printf '%s\n' "$text"
+}
 
 # The right-hand column of buttons, which shows the caption set in force.
-buttons_shot() {
-    sleep 0.3
-    import -window "$win" -crop 500x300+420+60 +repage "$1"
-}
+buttons_shot() { import -window "$win" -crop 500x300+420+60 +repage "$1"; }
 
 # The menu bar, which -reverse would mirror.
 menubar_shot() { import -window "$win" -crop 400x22+0+0 +repage "$1"; }
 
 same_picture() { [[ $(compare -metric AE "$1" "$2" null: 2>&1 || true) == 0 ]]; }
 
+# shot_once <shot> <file> same|different <picture>: takes the shot (buttons_shot, menubar_shot)
+# into <file> as soon as it is the same as, or differs from, <picture>, trying for up to 5 s
+# while the program redraws; the caller's own comparison reports a shot that never came.
+shot_once() {
+    local shot=$1 file=$2 want=$3 picture=$4
+    for _ in $(seq 50); do
+        "$shot" "$file"
+        if same_picture "$picture" "$file"; then [[ $want == same ]] && return; else [[ $want == different ]] && return; fi
+        sleep 0.1
+    done
+}
+
+# Takes the shot into <file> once two shots in a row are the same: the window is drawn.
+steady_shot() {
+    local shot=$1 file=$2 next=${2%.png}-next.png
+    "$shot" "$file"
+    for _ in $(seq 50); do
+        "$shot" "$next"
+        same_picture "$file" "$next" && break
+        mv "$next" "$file"
+    done
+    rm -f "$next"
+}
+
 step "type, compute, switch to English, close through the window manager"
 start "$root/run"
-buttons_shot "$root/chinese.png"
-menubar_shot "$root/menubar.png"
+steady_shot buttons_shot "$root/chinese.png"
+steady_shot menubar_shot "$root/menubar.png"
 type_field 0; keys Tab; type_field 1; keys Tab; type_field 0; keys Tab; type_field 3
 keys Tab Tab Tab space            # EditT, BtnSample, BtnComputeFullTime
 keys shift+Tab shift+Tab          # back to EditT
 [[ $(field_text) == 0.333333333333333 ]] || fail "T shows '$(field_text)'"
 keys alt+s e
-buttons_shot "$root/english.png"
+shot_once buttons_shot "$root/english.png" different "$root/chinese.png"
+steady_shot buttons_shot "$root/english.png"
 same_picture "$root/chinese.png" "$root/english.png" && fail "captions did not change"
 keys alt+F4
 finished
@@ -82,7 +115,7 @@ grep -q '^bChinese=0' "$root/run/brimsol.ini" || fail "settings file: $(cat "$ro
 
 step "the next start shows the English captions"
 start "$root/run"
-buttons_shot "$root/english-again.png"
+shot_once buttons_shot "$root/english-again.png" same "$root/english.png"
 same_picture "$root/english.png" "$root/english-again.png" || fail "English captions not restored"
 step "File > Exit ends the program the same way"
 keys alt+f e
@@ -92,6 +125,7 @@ grep -q '^bChinese=0' "$root/run/brimsol.ini" || fail "settings file after Exit"
 step "SIGTERM writes the settings file and exits with 0"
 start "$root/term"
 keys alt+s e
+shot_once buttons_shot "$root/term.png" same "$root/english.png"
 kill -TERM "$app"
 finished
 grep -q '^bChinese=0' "$root/term/brimsol.ini" || fail "settings file after SIGTERM"
@@ -161,14 +195,14 @@ step "every argument is ignored, Qt's own options too; the platform comes from Q
 # start() finds the window on this display under its own title, so neither -platform nor
 # -qwindowtitle took effect.
 start "$root/args" -qwindowtitle Foo -reverse -platform offscreen --unknown-option some-file
-menubar_shot "$root/menubar-args.png"
+shot_once menubar_shot "$root/menubar-args.png" same "$root/menubar.png"
 same_picture "$root/menubar.png" "$root/menubar-args.png" || fail "the menu bar changed with -reverse"
 kill -INT "$app"
 finished
 mkdir -p "$root/offscreen" && cp "$program" "$root/offscreen/brimsol"
 QT_QPA_PLATFORM=offscreen "$root/offscreen/brimsol" &
 app=$!
-sleep 1
+wait_for_signal_handler "$app" 1 || fail "no handler for SIGHUP"
 kill -HUP "$app"
 finished
 grep -q '^bChinese=1' "$root/offscreen/brimsol.ini" || fail "settings file after SIGHUP"
@@ -179,7 +213,7 @@ printf '[Setting]\nbChinese=0\n' > "$root/huge/brimsol.ini"
 truncate -s 2G "$root/huge/brimsol.ini"
 before=$(stat -c '%s %Y %b' "$root/huge/brimsol.ini")
 start "$root/huge"
-buttons_shot "$root/huge.png"
+shot_once buttons_shot "$root/huge.png" same "$root/chinese.png"
 same_picture "$root/chinese.png" "$root/huge.png" || fail "a huge settings file was read"
 kill -TERM "$app"
 finished
@@ -214,13 +248,13 @@ start_in_shut_folder() {
     "${as_user[@]}" env "$@" LSAN_OPTIONS="$lsan_for_nobody" "$root/shut/brimsol" 2> "$root/shut.err" &
     app=$!
     wait_for_main_window "$app" "$root/shut.err" || fail "in a shut folder: $main_window_failure"
-    xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-    sleep 0.3
+    activate
 }
 
 step "a shut program folder: the choice is kept in the user's configuration folder"
 start_in_shut_folder -u XDG_CONFIG_HOME HOME="$root/home"
 keys alt+s e
+shot_once buttons_shot "$root/shut.png" same "$root/english.png"
 kill -TERM "$app"
 finished
 grep -q '^bChinese=0' "$root/home/.config/brimsol/brimsol.ini" ||
@@ -228,7 +262,7 @@ grep -q '^bChinese=0' "$root/home/.config/brimsol/brimsol.ini" ||
 [[ $(stat -c %a "$root/home/.config/brimsol") == 700 ]] || fail "per-user folder is not private"
 [[ ! -e $root/shut/brimsol.ini ]] || fail "settings file written beside the program"
 start_in_shut_folder -u XDG_CONFIG_HOME HOME="$root/home"
-buttons_shot "$root/english-per-user.png"
+shot_once buttons_shot "$root/english-per-user.png" same "$root/english.png"
 same_picture "$root/english.png" "$root/english-per-user.png" || fail "per-user choice not read back"
 kill -TERM "$app"
 finished

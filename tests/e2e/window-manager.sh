@@ -17,36 +17,47 @@ cleanup() {
     rm -rf "$root"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 width=1280 height=800
 start_x_session "$root" "${width}x$height" --window-manager
 xev -root -event substructure > "$root/events" 2>&1 &
 watcher=$!
-x_session_pids+=($watcher)
-sleep 0.3
+x_session_pids+=("$watcher")
+# Whether xev has reported every event up to now: a window that xclip creates to hold a selection
+# (never mapped, so left out below) must show up in its report.
+creations=0
+xev_caught_up() {
+    printf x | xclip -selection secondary -i 2>/dev/null
+    sleep 0.05
+    (($(grep -c '^CreateNotify' "$root/events") > creations))
+}
+wait_until 50 xev_caught_up || fail "xev reports no events"
 
 cp "$program" "$root/brimsol"
 "$root/brimsol" 2> "$root/stderr" &
 app=$!
-x_session_pids+=($app)
+x_session_pids+=("$app")
 # Waits for a window whose title matches $1 and sets found_window.
 dialog_up() { wait_for_window "$1" || fail "no window '$1': $(cat "$root/stderr")"; }
-keys() { xdotool key --clearmodifiers --delay 40 "$@"; }
+shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+gone() { ! shown "$1"; }
 
-# Each window stays up longer than the program would wait for its frame before correcting it.
+# Each window stays up longer than the program watches for its frame after showing it (1 s)
+# before it would correct the place: that no frame moves in this time is what is tested.
+watched=1.5
 wait_for_main_window "$app" "$root/stderr" || fail "$main_window_failure"
 main=$win
 xdotool windowactivate --sync "$main"
-sleep 1.5
+sleep "$watched"
 for dialog in 'a:About$' 'p:Visite with 2-Dims Code$'; do
     keys alt+h "${dialog%%:*}"
     dialog_up "${dialog#*:}"
-    sleep 1.5
+    sleep "$watched"
     keys Return
-    sleep 0.5
+    wait_until 100 gone "${dialog#*:}" || fail "window '${dialog#*:}' did not close"
 done
-sleep 0.3
+creations=$(grep -c '^CreateNotify' "$root/events")
+wait_until 50 xev_caught_up || fail "xev stopped reporting events"
 kill "$watcher"
 
 # One line per frame mapped: "map <window> <x> <y> <width> <height>", and one per later move of a
@@ -87,18 +98,14 @@ xprop -id "$about" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_DIALOG' 
     fail "About box: $(xprop -id "$about" _NET_WM_WINDOW_TYPE)"
 [[ $(xprop -id "$about" WM_TRANSIENT_FOR) == *"$(printf '0x%x' "$main")" ]] ||
     fail "About box: $(xprop -id "$about" WM_TRANSIENT_FOR), main window $(printf '0x%x' "$main")"
-window_state() { xprop -id "$1" WM_STATE | awk '/window state/ { print $3 }'; }
+in_state() { [[ $(xprop -id "$1" WM_STATE | awk '/window state/ { print $3 }') == "$2" ]]; }
 xdotool windowminimize "$about"
-for _ in $(seq 50); do [[ $(window_state "$about") == Iconic ]] && break; sleep 0.1; done
-[[ $(window_state "$about") == Iconic ]] || fail "About box not minimised"
+wait_until 100 in_state "$about" Iconic || fail "About box not minimised"
 xdotool windowactivate "$main" 2>/dev/null || true
-for _ in $(seq 50); do [[ $(window_state "$about") == Normal ]] && break; sleep 0.1; done
-[[ $(window_state "$about") == Normal ]] || fail "About box did not come back with the main window"
-for _ in $(seq 50); do [[ $(xdotool getactivewindow) == "$about" ]] && break; sleep 0.1; done
-[[ $(xdotool getactivewindow) == "$about" ]] || fail "About box not active after coming back"
+wait_until 100 in_state "$about" Normal || fail "About box did not come back with the main window"
+wait_until 100 window_is_active "$about" || fail "About box not active after coming back"
 keys Return
-for _ in $(seq 50); do xdotool search --onlyvisible --name 'About$' >/dev/null 2>&1 || break; sleep 0.1; done
-! xdotool search --onlyvisible --name 'About$' >/dev/null 2>&1 || fail "About box did not close"
+wait_until 100 gone 'About$' || fail "About box did not close"
 kill -TERM "$app"
 wait "$app" || fail "exit code $?"
 echo "the dialogs belong to the main window"

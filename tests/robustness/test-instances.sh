@@ -20,10 +20,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 # A display and a window manager of our own (keyboard focus, Alt+F4).
 start_x_session "$work" 1024x768 --window-manager
@@ -38,17 +34,17 @@ settings() {
   printf '; written by hand\r\n[Keep]\r\nName = a value\r\n[Setting]\r\nbChinese=%s\r\nOther=x\r\n' "$1"
 }
 
+# Whether instance $1 shows its main window, or has ended (then start fails).
+main_window_or_end() {
+  xdotool search --all --onlyvisible --pid "$1" --name '^Brimsol 2024$' >/dev/null 2>&1 || ! kill -0 "$1" 2>/dev/null
+}
+
 # Starts an instance and sets $started to its process id once its main window is up.
 start() {
   "$folder/brimsol" >/dev/null 2>>"$work/stderr" &
-  local pid=$! win=""
-  for _ in $(seq 200); do
-    win=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Brimsol 2024$' 2>/dev/null | head -n1 || true)
-    [[ -n $win ]] && break
-    kill -0 "$pid" 2>/dev/null || fail "instance ended at start: $(cat "$work/stderr")"
-    sleep 0.05
-  done
-  [[ -n $win ]] || fail "main window of instance $pid did not appear"
+  local pid=$!
+  wait_until 200 main_window_or_end "$pid" || fail "main window of instance $pid did not appear"
+  kill -0 "$pid" 2>/dev/null || fail "instance ended at start: $(cat "$work/stderr")"
   started=$pid
 }
 
@@ -56,14 +52,11 @@ start() {
 windows() {
   xdotool search --all --onlyvisible --pid "$1" --class . 2>/dev/null | wc -l
 }
+shows_windows() { (($(windows "$1") == $2)); }
 
 # Waits until instance $1 shows $2 windows.
 await_windows() {
-  for _ in $(seq 100); do
-    (($(windows "$1") == $2)) && return
-    sleep 0.05
-  done
-  fail "instance $1 shows $(windows "$1") windows, expected $2"
+  wait_until 100 shows_windows "$1" "$2" || fail "instance $1 shows $(windows "$1") windows, expected $2"
 }
 
 # Opens a menu of instance $1 with the access key $2 and picks its item with the key $3.
@@ -151,13 +144,10 @@ for round in $(seq "$rounds"); do
     # Anywhere in the start-up or the running program.
     sleep "0.$(printf '%03d' $((RANDOM % 600)))"
   else
-    # During the shutdown, while the settings file is written.
-    for _ in $(seq 100); do
-      mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
-      (((16#$mask >> 14) & 1)) && break
-      sleep 0.02
-    done
-    sleep 0.3
+    # During the shutdown, while the settings file is written: SIGTERM once the program is up
+    # (its handler in place and its window shown).
+    wait_for_signal_handler "$pid" 15 || true
+    wait_until 100 main_window_or_end "$pid" || true
     kill -TERM "$pid" 2>/dev/null || true
     sleep "0.0$(printf '%02d' $((RANDOM % 40)))"
   fi
