@@ -125,14 +125,17 @@ void CheckStillComputes(TFrmMain& window)
         QTest::keyClick(edits[i], Qt::Key_Delete);
         QTest::keyClicks(edits[i], texts[static_cast<int>(i)]);
     }
-    // A box would block the click; note it and answer it.
+    // A box would block the click; note it and answer it. The timer ends with this function, so
+    // it looks only while the click is handled.
     QString unexpectedBox;
-    QTimer::singleShot(500, [&] {
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             unexpectedBox = box->text();
             box->done(QMessageBox::Ok);
         }
     });
+    answer.start(20);
     QWidget* button = window.BtnComputeFullTime;
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, button->mapTo(&window, button->rect().center()));
     Check(unexpectedBox.isEmpty(), "computing after the run showed: " + unexpectedBox);

@@ -57,7 +57,7 @@ inline int ShowModalWhile(TForm& form, const std::function<void()>& step)
         };
         if (QTest::qWaitForWindowActive(&form) && QTest::qWaitFor(focusInside))
             step();
-        QTest::qWait(20); // let whatever the step posted arrive before looking
+        QApplication::processEvents(); // what the step posted arrives before looking
         if (form.ModalResult() == mrNone)
             form.SetModalResult(kStillOpen);
     });
@@ -101,7 +101,7 @@ inline void CheckCentredOnlyAtTheFirstShowing(TForm& form, QPoint movedTo, Qt::K
     ShowModalWhile(form, [&] {
         firstCentre = form.frameGeometry().center();
         form.move(movedTo);
-        QTest::qWait(20);
+        QApplication::processEvents();
         PressKey(closeKey);
     });
     const QPoint desktopCentre = QGuiApplication::primaryScreen()->virtualGeometry().center();
