@@ -18,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -114,8 +118,8 @@ private slots:
     void webAddressOpened();
     void webAddressNotOpened();
     void windowIconHasEverySize();
-    void phoneAndAboutShowModally();
     void exitEndsTheApplication();
+    void phoneAndAboutShowModally();
 
 private:
     std::unique_ptr<TFrmMain> Open(std::optional<int> storedFlag = std::nullopt);
@@ -694,7 +698,8 @@ void TestMainWindow::phoneAndAboutShowModally()
     };
     for (const TCase& c : {TCase{w->MnuPhone, FrmVisitePhone}, TCase{w->MnuAbout, AboutBox}}) {
         QWidget* modalSeen = nullptr;
-        QTimer::singleShot(50, [&] {
+        QTimer::singleShot(0, [&] {
+            (void)QTest::qWaitFor([&] { return QApplication::activeModalWidget() == c.window; });
             modalSeen = QApplication::activeModalWidget();
             c.window->Close();
         });
@@ -710,15 +715,28 @@ void TestMainWindow::phoneAndAboutShowModally()
 
 void TestMainWindow::exitEndsTheApplication()
 {
-    // Last: the application stays terminated afterwards.
-    Application->CreateForm(FrmMain);
-    FrmMain->show();
+    // The application stays terminated, and every event loop started later ends at once: that
+    // happens in a child process, so the tests after this one find the application as before.
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        [this] {
+            Application->CreateForm(FrmMain);
+            FrmMain->show();
+            QVERIFY(!Application->Terminated());
+            FrmMain->MnuExit->trigger();
+            QVERIFY(Application->Terminated());
+            QVERIFY(FrmMain->isVisible()); // it stays on screen until the shutdown destroys it
+            Application->DestroyForms();
+            QVERIFY(ReadIni().contains("bChinese=1"));
+        }();
+        std::fflush(stdout);
+        _exit(QTest::currentTestFailed() ? 1 : 0);
+    }
+    int status = -1;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the exit failed in the child process");
     QVERIFY(!Application->Terminated());
-    FrmMain->MnuExit->trigger();
-    QVERIFY(Application->Terminated());
-    QVERIFY(FrmMain->isVisible()); // it stays on screen until the shutdown destroys it
-    Application->DestroyForms();
-    QVERIFY(ReadIni().contains("bChinese=1"));
 }
 
 BRIMSOL_QTEST_MAIN(TestMainWindow)
