@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -19,7 +20,7 @@ struct QRcodeDeleter {
 
 } // namespace
 
-QImage SiteCodeImage(const std::string& text)
+QImage SiteCodeImage(const std::string& text, int size)
 {
     // Byte mode keeps the address exactly as written; version 0 lets the library pick the
     // smallest code that holds it.
@@ -29,15 +30,17 @@ QImage SiteCodeImage(const std::string& text)
 
     const int modules = code->width;
     const int withQuietZone = modules + 2 * kQuietZoneModules;
-    const int scale = kSiteCodeSize / withQuietZone;
-    // The largest code, version 40, has 177 modules: 185 with its quiet zone.
-    Q_ASSERT(scale >= 1);
+    const int scale = size / withQuietZone;
+    // The largest code, version 40, has 177 modules: 185 with its quiet zone, so any text that
+    // fits a code fits the designed 210 pixels.
+    if (scale < 1)
+        throw std::length_error("the QR code of this text needs " + std::to_string(withQuietZone) + " pixels");
     // The pixels left over by the whole-pixel scale go half to each side.
-    const int origin = (kSiteCodeSize - modules * scale) / 2;
+    const int origin = (size - modules * scale) / 2;
 
-    QImage image(kSiteCodeSize, kSiteCodeSize, QImage::Format_Grayscale8);
+    QImage image(size, size, QImage::Format_Grayscale8);
     image.fill(kLight);
-    for (int y = 0; y < kSiteCodeSize; ++y) {
+    for (int y = 0; y < size; ++y) {
         const int row = (y - origin) / scale;
         if (y < origin || row >= modules)
             continue;
@@ -52,7 +55,7 @@ QImage SiteCodeImage(const std::string& text)
     return image;
 }
 
-QImage SiteCodeImage()
+QImage SiteCodeImage(int size)
 {
-    return SiteCodeImage(kWebAddress);
+    return SiteCodeImage(kWebAddress, size);
 }

@@ -4,7 +4,7 @@
 #include "ui/SiteCode.h"
 #include "ui/WebAddress.h"
 
-#include <QPixmap>
+#include <algorithm>
 
 TFrmVisitePhone* FrmVisitePhone = nullptr;
 
@@ -12,10 +12,10 @@ TFrmVisitePhone* FrmVisitePhone = nullptr;
 TFrmVisitePhone::TFrmVisitePhone(TComponent* Owner)
     : TForm(Owner, "TFrmVisitePhone", StoredLayout<Ui::TFrmVisitePhone>(*this))
 {
-    // The picture control sizes itself to its picture (210×210), whatever scaling the layout got;
-    // the code itself is drawn at the first showing.
-    Img2DimsCode->SetPicture([] { return QPixmap::fromImage(SiteCodeImage()); });
-    Img2DimsCode->resize(kSiteCodeSize, kSiteCodeSize);
+    // The code fills its area as the layout was scaled, in the screen's own pixels, so its modules
+    // stay whole pixels at any scale; it is drawn when the window is first shown.
+    Img2DimsCode->SetSizedPicture(
+        [](const QSize& pixels) { return SiteCodeImage(std::min(pixels.width(), pixels.height())); });
     // A picture has no caption: a screen reader names it by these, with the address it leads to.
     Img2DimsCode->setAccessibleName(QStringLiteral("本软件网站的二维码2-D code of the program's web page"));
     Img2DimsCode->setAccessibleDescription(QStringLiteral("手机扫描即可访问A phone's camera reading it opens ")

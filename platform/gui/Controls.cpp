@@ -2,6 +2,8 @@
 
 #include "platform/gui/Form.h"
 
+#include <QPainter>
+
 TButton::TButton(QWidget* parent) : QPushButton(parent)
 {
     // Enter clicks the focused button, as Space does.
@@ -31,6 +33,29 @@ void TImage::SetPicture(std::function<QPixmap()> make)
     FMakePicture = std::move(make);
     if (isVisible())
         MakePicture();
+}
+
+void TImage::SetSizedPicture(std::function<QImage(const QSize& pixels)> make)
+{
+    FMakeSizedPicture = std::move(make);
+    FSizedPicture = QPixmap();
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent* event)
+{
+    if (!FMakeSizedPicture) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (FSizedPicture.size() != pixels || !qFuzzyCompare(FSizedPicture.devicePixelRatio(), ratio)) {
+        FSizedPicture = QPixmap::fromImage(FMakeSizedPicture(pixels));
+        FSizedPicture.setDevicePixelRatio(ratio);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, FSizedPicture);
 }
 
 void TImage::showEvent(QShowEvent* event)

@@ -61,6 +61,10 @@ public:
 // A picture drawn at its own size at the top-left corner. SetPicture takes the picture's maker,
 // not the picture: it is made when the control is first shown, so a window that is built at
 // start and may never be shown costs no decoding or drawing.
+// SetSizedPicture takes instead a maker of a picture for the control's whole area, given in the
+// screen's own pixels (the control's size times the screen's pixel ratio): it is made when the
+// control is first drawn and again when that size changes, and drawn one picture pixel to one
+// screen pixel, so a picture of whole-pixel squares stays sharp at any scale.
 class TImage : public QLabel {
     Q_OBJECT
 
@@ -68,14 +72,18 @@ public:
     explicit TImage(QWidget* parent = nullptr);
 
     void SetPicture(std::function<QPixmap()> make);
+    void SetSizedPicture(std::function<QImage(const QSize& pixels)> make);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void MakePicture();
 
     std::function<QPixmap()> FMakePicture;
+    std::function<QImage(const QSize& pixels)> FMakeSizedPicture;
+    QPixmap FSizedPicture;
 };
 
 // A one-line label that takes the size of its text. SetCaption sets the text; the label is

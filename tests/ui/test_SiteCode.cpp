@@ -1,11 +1,11 @@
-// The site code reads back as exactly the web address, fills the 210×210 picture with whole-pixel
-// modules as large as fit, keeps its quiet zone and sits in the middle.
+// The site code reads back as exactly the web address, fills its square picture (210 pixels as
+// designed, larger as the window is scaled) with whole-pixel modules as large as fit, keeps its
+// quiet zone and sits in the middle.
+#include "SiteCodeReader.h"
+
 #include "ui/SiteCode.h"
 #include "ui/WebAddress.h"
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -34,24 +34,33 @@ private slots:
     void decodesToTheAddress_data();
     void decodesToTheAddress();
     void builtInPictureCarriesTheWebAddress();
-    void tooLongTextIsRefused();
+    void codeThatDoesNotFitIsRefused();
 };
 
 void TestSiteCode::picture_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("shortest code") << "https://a.example/";
-    QTest::newRow("built-in address") << QString::fromUtf8(kWebAddress);
+    QTest::addColumn<int>("size");
+    const QString address = QString::fromUtf8(kWebAddress);
+    QTest::newRow("shortest code") << "https://a.example/" << kSiteCodeSize;
+    QTest::newRow("built-in address") << address << kSiteCodeSize;
     QTest::newRow("long address")
-        << "https://brimsol.example.org/download/2024/releases/linux/index.html?lang=zh-CN&from=app";
-    QTest::newRow("very long address") << "https://brimsol.example.org/" + QString(300, 'x');
+        << "https://brimsol.example.org/download/2024/releases/linux/index.html?lang=zh-CN&from=app" << kSiteCodeSize;
+    QTest::newRow("very long address") << "https://brimsol.example.org/" + QString(300, 'x') << kSiteCodeSize;
+    // The window's picture area where the window font measures 18 instead of 15, at the screen
+    // scales 1, 1.5 and 2; an odd size leaves an odd margin.
+    QTest::newRow("built-in address, 252") << address << 252;
+    QTest::newRow("built-in address, 378") << address << 378;
+    QTest::newRow("built-in address, 504") << address << 504;
+    QTest::newRow("very long address, 211") << "https://brimsol.example.org/" + QString(300, 'x') << 211;
 }
 
 void TestSiteCode::picture()
 {
     QFETCH(QString, text);
-    const QImage image = SiteCodeImage(text.toStdString());
-    QCOMPARE(image.size(), QSize(kSiteCodeSize, kSiteCodeSize));
+    QFETCH(int, size);
+    const QImage image = SiteCodeImage(text.toStdString(), size);
+    QCOMPARE(image.size(), QSize(size, size));
 
     // The finder pattern at the top-left corner gives the module size in pixels.
     const QRect code = DarkBounds(image);
@@ -63,14 +72,14 @@ void TestSiteCode::picture()
     QCOMPARE(code.width() % scale, 0);
     QCOMPARE(code.width(), code.height());
     const int modules = code.width() / scale;
-    QVERIFY2((modules + 2 * kQuietZoneModules) * scale <= kSiteCodeSize, "quiet zone cut off");
-    QVERIFY2((modules + 2 * kQuietZoneModules) * (scale + 1) > kSiteCodeSize, "modules not as large as fit");
+    QVERIFY2((modules + 2 * kQuietZoneModules) * scale <= size, "quiet zone cut off");
+    QVERIFY2((modules + 2 * kQuietZoneModules) * (scale + 1) > size, "modules not as large as fit");
 
     const int left = code.left();
-    const int right = kSiteCodeSize - 1 - code.right();
+    const int right = size - 1 - code.right();
     QVERIFY2(qAbs(left - right) <= 1, qPrintable(QString("left %1, right %2").arg(left).arg(right)));
     QCOMPARE(code.top(), left);
-    QCOMPARE(kSiteCodeSize - 1 - code.bottom(), right);
+    QCOMPARE(size - 1 - code.bottom(), right);
 }
 
 void TestSiteCode::decodesToTheAddress_data()
@@ -81,21 +90,12 @@ void TestSiteCode::decodesToTheAddress_data()
 void TestSiteCode::decodesToTheAddress()
 {
     QFETCH(QString, text);
-    const QString zbarimg = QStandardPaths::findExecutable("zbarimg");
-    if (zbarimg.isEmpty())
-        QSKIP("zbarimg (zbar-tools) is not installed");
-
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString file = folder.filePath("sitecode.png");
-    QVERIFY(SiteCodeImage(text.toStdString()).save(file));
-
-    QProcess reader;
-    reader.start(zbarimg, {"--quiet", "--raw", "--nodbus", file});
-    QVERIFY(reader.waitForFinished(30000));
-    QCOMPARE(reader.exitCode(), 0);
+    QFETCH(int, size);
+    QString read;
+    if (!ReadCodes(SiteCodeImage(text.toStdString(), size), read))
+        return;
     // One line per symbol found: exactly one symbol, holding exactly the text.
-    QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()), text + "\n");
+    QCOMPARE(read, text + "\n");
 }
 
 void TestSiteCode::builtInPictureCarriesTheWebAddress()
@@ -103,9 +103,13 @@ void TestSiteCode::builtInPictureCarriesTheWebAddress()
     QCOMPARE(SiteCodeImage(), SiteCodeImage(kWebAddress));
 }
 
-void TestSiteCode::tooLongTextIsRefused()
+void TestSiteCode::codeThatDoesNotFitIsRefused()
 {
     QVERIFY_THROWS_EXCEPTION(std::length_error, SiteCodeImage(std::string(3000, 'x')));
+    // This address needs 37 modules with the quiet zone: one pixel each at the least.
+    const std::string address = "https://brimsol.example.org/";
+    QCOMPARE(SiteCodeImage(address, 37).size(), QSize(37, 37));
+    QVERIFY_THROWS_EXCEPTION(std::length_error, SiteCodeImage(address, 36));
 }
 
 QTEST_GUILESS_MAIN(TestSiteCode)

@@ -1,6 +1,9 @@
-// The site-code window: its picture is the site code at its own size, Enter, Space and the close
-// button end its modal showing with Cancel, Esc does not, and it reappears where it was left.
+// The site-code window: its picture is the site code filling the picture's scaled area in whole
+// screen pixels per module, read back by a phone's reader at any screen scale (this program runs
+// again under QT_SCALE_FACTOR 1.5 and 2); Enter, Space and the close button end its modal showing
+// with Cancel, Esc does not, and it reappears where it was left.
 #include "ModalShowing.h"
+#include "SiteCodeReader.h"
 
 #include "ui/SiteCode.h"
 #include "ui/UVisitePhone.h"
@@ -17,7 +20,7 @@ private slots:
     void init() { Window = std::make_unique<TFrmVisitePhone>(Application); }
     void cleanup() { Window.reset(); }
 
-    void showsTheSiteCodeAtItsOwnSize();
+    void showsTheSiteCodeFillingItsArea();
     void keys_data();
     void keys();
     void closeButtonAndCloseBoxGiveCancel();
@@ -29,17 +32,33 @@ private:
     std::unique_ptr<TFrmVisitePhone> Window;
 };
 
-void TestVisitePhone::showsTheSiteCodeAtItsOwnSize()
+void TestVisitePhone::showsTheSiteCodeFillingItsArea()
 {
     QCOMPARE(Window->windowTitle(), QStringLiteral("手机二维码访问本软件网站Visite with 2-Dims Code"));
     QCOMPARE(Window->BtnClose->text(), QStringLiteral("关闭&Close"));
-    QCOMPARE(Window->Img2DimsCode->size(), QSize(kSiteCodeSize, kSiteCodeSize));
-    // Built hidden at start, the window has no native window and no code drawn until it is shown.
+    // The picture's area is the layout's 210 × 210 scaled like the rest by the measured text
+    // height (252 × 252 where the window font measures 18), the close button below it.
+    const int measured = QFontMetrics(Window->font()).height();
+    const auto scaled = [measured](int value) { return qRound(value * measured / 15.0); };
+    const QRect area(0, 0, scaled(kSiteCodeSize), scaled(kSiteCodeSize));
+    QCOMPARE(Window->Img2DimsCode->geometry(), area);
+    QCOMPARE(Window->BtnClose->geometry(), QRect(0, scaled(216), scaled(209), scaled(25)));
+    // Built hidden at start, the window has no native window until it is shown.
     QVERIFY(!Window->testAttribute(Qt::WA_WState_Created));
-    QVERIFY(Window->Img2DimsCode->pixmap().isNull());
-    QCOMPARE(ShowModalWhile(*Window, [] {}), kStillOpen);
-    QCOMPARE(Window->Img2DimsCode->size(), QSize(kSiteCodeSize, kSiteCodeSize));
-    QCOMPARE(Window->Img2DimsCode->pixmap().toImage().convertToFormat(QImage::Format_Grayscale8), SiteCodeImage());
+
+    QImage shown;
+    QCOMPARE(ShowModalWhile(*Window, [&] { shown = Window->grab(area).toImage(); }), kStillOpen);
+    shown.setDevicePixelRatio(1); // compared pixel for pixel
+    // Drawn one picture pixel to one screen pixel: the code made for the area's size on this
+    // screen, every pixel of the area covered.
+    const qreal ratio = Window->devicePixelRatioF();
+    const int pixels = qRound(area.width() * ratio);
+    QCOMPARE(shown.size(), QSize(pixels, pixels));
+    QCOMPARE(shown.convertToFormat(QImage::Format_Grayscale8), SiteCodeImage(pixels));
+    QString read;
+    if (ReadCodes(shown, read))
+        QCOMPARE(read, QString::fromUtf8(kWebAddress) + "\n");
+
     QCOMPARE(Window->minimumSize(), Window->maximumSize());
     QVERIFY(!(Window->windowFlags() & Qt::WindowMinimizeButtonHint));
 }
