@@ -1,20 +1,47 @@
 #!/usr/bin/env bash
-# Takes the README's pictures under Xvfb and openbox: the main window in each caption set, its
-# three menus open, the About box and the site-code window:
-#   docs/screenshots/take-screenshots.sh <path-to-brimsol>
+# Takes the pictures of every window under Xvfb and openbox: the main window in each caption set,
+# its three menus open, the About box, the site-code window and the conversion message:
+#   docs/screenshots/take-screenshots.sh <path-to-brimsol> [--scale <factor>] [--dark] [--into <folder>]
+# Without options it writes the README's pictures into this folder. --scale runs the program on a
+# screen scaled by <factor> (QT_SCALE_FACTOR, as a high-density desktop does), --dark with a dark
+# palette from the qt6ct platform theme (its "darker" colour scheme); --into writes elsewhere.
+# --dark needs qt6ct installed (scripts/install-deps.sh).
+# The site code of each site-code picture must read back as the web address (zbarimg).
 set -euo pipefail
 program=$(readlink -f "$1")
+shift
 here=$(cd "$(dirname "$0")" && pwd)
+out=$here scale=1 dark=""
+while (($#)); do
+    case $1 in
+        --scale) scale=$2; shift 2 ;;
+        --dark) dark=1; shift ;;
+        --into) mkdir -p "$2"; out=$(cd "$2" && pwd); shift 2 ;;
+        *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+done
+# Pixel sizes on the scaled screen.
+px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
+
 source "$here/../../scripts/x-session.sh"
 folder=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$folder"' EXIT
-start_x_session "$folder" 1280x800 --window-manager
+start_x_session "$folder" "$(px 1280)x$(px 800)" --window-manager
 
-app="" win=""
+environment=(QT_SCALE_FACTOR="$scale")
+if [[ -n $dark ]]; then
+    mkdir -p "$folder/config/qt6ct"
+    # The toolkit's own default font (qt6ct would use 12 points), so only the colours differ.
+    printf '[Appearance]\ncustom_palette=true\ncolor_scheme_path=%s\nstyle=Fusion\n[Fonts]\ngeneral="%s"\n' \
+        /usr/share/qt6ct/colors/darker.conf "Sans Serif,9,-1,5,50,0,0,0,0,0" > "$folder/config/qt6ct/qt6ct.conf"
+    environment+=(QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$folder/config")
+fi
+
+app="" win="" box=""
 start() { # <language flag>
     printf '[Setting]\nbChinese=%s\n' "$1" > "$folder/brimsol.ini"
     cp "$program" "$folder/brimsol"
-    "$folder/brimsol" 2> "$folder/stderr" &
+    env "${environment[@]}" "$folder/brimsol" 2> "$folder/stderr" &
     app=$!
     wait_for_main_window "$app" "$folder/stderr" || { echo "$main_window_failure" >&2; exit 1; }
     xdotool windowactivate --sync "$win"
@@ -27,10 +54,21 @@ window_named() {
     wait_for_window "$1" || { echo "no window '$1'" >&2; exit 1; }
     echo "$found_window"
 }
+# The message box over the main window (it has the main window's title), in `box`.
+message_box() {
+    box=""
+    for _ in $(seq 50); do
+        box=$(xdotool search --onlyvisible --name '^Brimsol 2024$' | grep -vx "$win" | head -n1 || true)
+        [[ -n $box ]] && return 0
+        sleep 0.1
+    done
+    echo "no message box" >&2
+    exit 1
+}
 keys() { xdotool key --clearmodifiers --delay 40 "$@"; sleep 0.6; }
 
 # A window with its frame.
-framed() { import -window "$1" -frame "$here/$2"; }
+framed() { import -window "$1" -frame "$out/$2"; }
 
 # The top-left part of the main window with an open drop-down, from the screen: the drop-down is
 # a window of its own.
@@ -39,8 +77,8 @@ menu_shot() { # <access key> <file>
     local x y
     x=$(xwininfo -id "$win" | awk '/Absolute upper-left X/ { print $4 }')
     y=$(xwininfo -id "$win" | awk '/Absolute upper-left Y/ { print $4 }')
-    import -window root -crop "420x130+$x+$y" +repage "$here/$2"
-    keys Escape
+    import -window root -crop "$(px 420)x$(px 130)+$x+$y" +repage "$out/$2"
+    keys Escape Escape # the drop-down, then the menu bar's keyboard mode
 }
 
 start 1
@@ -54,8 +92,19 @@ keys Return
 keys alt+h p
 framed "$(window_named 'Visite with 2-Dims Code$')" site-code-window.png
 keys Return
+# The conversion message for V0 holding "abc": the focus is back in V0, six tabs from the T button.
+keys ctrl+a
+keys a b c
+keys Tab Tab Tab Tab Tab Tab Return
+message_box
+framed "$box" conversion-message.png
+keys Return
 stop
 
 start 0
 framed "$win" main-window-english.png
 stop
+
+read=$(zbarimg --quiet --raw --nodbus "$out/site-code-window.png") || read=""
+[[ -n $read ]] || { echo "the site code in $out/site-code-window.png does not read back" >&2; exit 1; }
+echo "site code reads: $read"
