@@ -8,6 +8,7 @@
 set -euo pipefail
 build=$(readlink -f "$1")
 rounds=${2:-11}
+# shellcheck source=scripts/x-session.sh
 source "$(dirname "$0")/../scripts/x-session.sh"
 folder=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$folder"' EXIT

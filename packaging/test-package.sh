@@ -10,6 +10,7 @@ set -euo pipefail
 source=$(readlink -f "$1") build=$2 id=$3
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck disable=SC2317 # called below; the one-line functions above mislead the check
 step() { echo "--- $*"; }
 
 [[ $(id -u) -eq 0 ]] || skip "installing a package needs root"
@@ -23,8 +24,7 @@ installed && skip "a brimsol package is installed already"
 # dpkg with its output in $work/dpkg. dpkg refuses at once while another dpkg or apt holds its
 # lock; such a refusal is tried again for up to two minutes rather than taken as a failure.
 dpkg_waiting() {
-    local try
-    for try in $(seq 120); do
+    for _ in $(seq 120); do
         dpkg "$@" > "$work/dpkg" 2>&1 && return 0
         grep -q 'lock' "$work/dpkg" || return 1
         sleep 1
@@ -55,7 +55,7 @@ step "build the package"
 cmake -S "$source" --preset package -B "$build" >/dev/null
 cmake --build "$build" -j 8 >/dev/null
 (cd "$build" && cpack -G DEB -B "$build/deb" >/dev/null)
-deb=$(ls "$build"/deb/brimsol_*_amd64.deb 2>/dev/null | head -n1 || true)
+deb=$(find "$build/deb" -maxdepth 1 -name 'brimsol_*_amd64.deb' 2>/dev/null | head -n1 || true)
 [[ -f $deb ]] || fail "no package in $build/deb"
 [[ $(dpkg-deb -f "$deb" Package Section) == $'Package: brimsol\nSection: math' ]] || fail "name or section"
 # Everything lies under the prefix: nothing in the builder's home or anywhere else.

@@ -38,7 +38,7 @@ if ((merge)); then
     mkdir -p "$saved.new"
     "$build/fuzz/fuzz_$t" -merge=1 "$saved.new" "$saved" "$build/corpus/$t"
     rm -rf "$saved" && mv "$saved.new" "$saved"
-    echo "$t: $(ls "$saved" | wc -l) inputs in fuzz/corpus/$t"
+    echo "$t: $(find "$saved" -mindepth 1 -maxdepth 1 | wc -l) inputs in fuzz/corpus/$t"
   done
   exit 0
 fi

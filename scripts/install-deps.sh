@@ -30,8 +30,8 @@ test=(
   # end-to-end tests of the real binary and screenshots; the start-up benchmark sees the first
   # paint through DAMAGE; strace counts its settings writes
   xvfb xauth openbox xdotool xclip imagemagick x11-utils zbar-tools libx11-dev libxdamage-dev strace
-  # the layout check of the C++ sources
-  clang-format
+  # the layout check of the C++ sources, the check of the shell scripts
+  clang-format shellcheck
   # fuzzing
   clang libclang-rt-14-dev
   # desktop integration checks

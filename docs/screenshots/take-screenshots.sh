@@ -23,6 +23,7 @@ done
 # Pixel sizes on the scaled screen.
 px() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
 
+# shellcheck source=scripts/x-session.sh
 source "$here/../../scripts/x-session.sh"
 folder=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$folder"' EXIT

@@ -5,10 +5,11 @@
 set -euo pipefail
 
 program=$(readlink -f "$1")
+# shellcheck source=scripts/x-session.sh
 source "$(dirname "$0")/../../scripts/x-session.sh"
 root=$(mktemp -d)
 cleanup() {
-    [[ -n ${app:-} ]] && kill "$app" 2>/dev/null || true
+    if [[ -n ${app:-} ]]; then kill "$app" 2>/dev/null || true; fi
     stop_x_session
     chmod -R u+w "$root" 2>/dev/null || true # the shut folder
     rm -rf "$root"
@@ -153,7 +154,7 @@ for dialog in "a About" "p Code"; do
     # The leak checker cannot run under a tracer; the other cases check for leaks.
     if $can_trace; then
         launcher=(env "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0"
-                  strace -f -qq -e trace=rename,renameat,renameat2 -o "$root/modal-$key/trace")
+                  strace -f -qq -e "trace=rename,renameat,renameat2" -o "$root/modal-$key/trace")
     fi
     mkdir -p "$root/modal-$key"
     start "$root/modal-$key"

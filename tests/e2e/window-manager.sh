@@ -10,6 +10,7 @@
 set -euo pipefail
 
 program=$(readlink -f "$1")
+# shellcheck source=scripts/x-session.sh
 source "$(dirname "$0")/../../scripts/x-session.sh"
 root=$(mktemp -d)
 cleanup() {

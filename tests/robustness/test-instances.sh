@@ -13,6 +13,7 @@ seed=${BRIMSOL_KILL_SEED:-$(date +%s)}
 RANDOM=$seed
 echo "kill moments: seed $seed (BRIMSOL_KILL_SEED=$seed repeats them)"
 
+# shellcheck source=scripts/x-session.sh
 source "$(dirname "$0")/../../scripts/x-session.sh"
 work=$(mktemp -d)
 cleanup() {

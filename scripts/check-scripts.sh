@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs shellcheck on every shell script in the repository: the *.sh files and the files that
+# start with a bash or sh line (.ci/run). Settings: .shellcheckrc. Run from anywhere.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts=()
+while IFS= read -r -d '' file; do
+    if [[ $file == *.sh ]] || head -n1 "$file" | grep -qE '^#!.*\b(ba)?sh\b'; then
+        scripts+=("$file")
+    fi
+done < <(git ls-files -z)
+shellcheck "${scripts[@]}"
