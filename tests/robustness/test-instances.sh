@@ -166,10 +166,15 @@ done
 leftovers=$(find "$folder" -mindepth 1 ! -name brimsol ! -name brimsol.ini | wc -l)
 echo "$rounds kills: $kept left the file as it was, $written after a complete write, $leftovers stray files"
 
-# A normal run afterwards still reads and writes the file.
+# A normal run afterwards still reads and writes the file, and removes what the kills left of
+# temporary files once it is a minute old (one planted, so there is always one).
 printf '%s' "$before" >"$ini"
+printf 'half a vers' >"$folder/.brimsol.ini.AbCdEfGh.tmp"
+find "$folder" -name '.brimsol.ini.*.tmp' -exec touch -d '2 minutes ago' {} +
 start; a=$started
 exit_by_menu "$a"
 ended "$a"
 [[ $(cat "$ini") == "$after" ]] || fail "normal run after the kills: [$(cat -A "$ini")]"
+leftovers=$(find "$folder" -mindepth 1 ! -name brimsol ! -name brimsol.ini)
+[[ -z $leftovers ]] || fail "temporary files left after the next write: $leftovers"
 echo "two instances and kills: settings file never damaged"
