@@ -19,10 +19,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 start_x_session "$work" 800x600
 xvfb=${x_session_pids[0]}
@@ -32,17 +28,6 @@ cp "$program" "$folder/brimsol"
 ini=$folder/brimsol.ini
 first_run=$'[Setting]\nbChinese=1'
 
-# Waits up to 5 s until process $1 catches SIGTERM (bit 15 of SigCgt in /proc/<pid>/status).
-catches_sigterm() {
-  local mask
-  for _ in $(seq 250); do
-    mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0)
-    (((16#$mask >> 14) & 1)) && return 0
-    sleep 0.02
-  done
-  return 1
-}
-
 # Waits for process $1 to end and sets `status` to its exit code (128 + n after signal n).
 ended() {
   timeout 30 tail --pid="$1" -f /dev/null || fail "$2: the program did not end"
@@ -51,12 +36,12 @@ ended() {
 }
 
 for signal in TERM INT HUP; do
-  echo "--- SIG$signal before the display answers"
+  step "SIG$signal before the display answers"
   rm -f "$ini"
   kill -STOP "$xvfb"
   "$folder/brimsol" >/dev/null 2>"$work/stderr" &
   pid=$!
-  catches_sigterm "$pid" || echo "the program does not catch SIGTERM yet; sending SIG$signal all the same"
+  wait_for_signal_handler "$pid" 15 || echo "the program does not catch SIGTERM yet; sending SIG$signal all the same"
   kill "-$signal" "$pid"
   kill -CONT "$xvfb"
   ended "$pid" "SIG$signal"
@@ -64,7 +49,7 @@ for signal in TERM INT HUP; do
   [[ $(cat "$ini" 2>/dev/null) == "$first_run" ]] || fail "SIG$signal at start: settings file [$(cat -A "$ini" 2>&1)]"
 done
 
-echo "--- the failure report meets a broken pipe"
+step "the failure report meets a broken pipe"
 rm -f "$ini"
 mkdir "$ini" # no file can be written there
 mkfifo "$work/errors"
