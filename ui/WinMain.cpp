@@ -51,7 +51,7 @@ int main(int argc, char* argv[])
     InitFloatingPoint();
     TApplication application(argc, argv);
     InstallToolkitTranslations();
-    QGuiApplication::setWindowIcon(ProgramIcon());
+    QGuiApplication::setWindowIcon(ProgramTitleBarIcon());
     // Wayland's app id, and the hint X desktops read, name the installed desktop entry.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
     application.SetDecimalSeparatorHandler(SetDecimalSeparator);

@@ -2,7 +2,6 @@
 
 #include "platform/gui/DialogAccessibility.h"
 #include "platform/gui/EventGuard.h"
-#include "platform/gui/FrameExtents.h"
 #include "platform/gui/StatusBar.h"
 #include "platform/gui/WindowFont.h"
 
@@ -34,9 +33,9 @@ constexpr char kClientHeight[] = "clientHeight";
 constexpr char kPosition[] = "position";
 constexpr char kDialogFrame[] = "dialogFrame";
 
-// How long to wait for the window manager's answer to the frame-size request before the first
-// showing: a window manager answers within a few milliseconds; one that does not is not waited
-// for long.
+// How long the first showing waits for the window manager's answer to the frame-size request
+// when it has not come yet: a window manager answers within a few milliseconds; one that does not
+// is not waited for long.
 constexpr auto kFrameExtentsTimeout = std::chrono::milliseconds(100);
 
 // How long to watch for the window manager's frame after the first showing: 50 x 20 ms.
@@ -82,10 +81,56 @@ bool TForm::event(QEvent* event)
     // A stored layout sets the window's own properties before it creates any control. Taking
     // the window font the moment it is set lets every control start in it, so captions are
     // measured once, in the face they are shown in, and no other face is loaded for them.
-    if (event->type() == QEvent::DynamicPropertyChange
-        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kFontPixelSize)
-        ApplyWindowFont();
+    // The paint event comes before the picture is flushed to the screen; the work queued now
+    // runs after the flush.
+    if (event->type() == QEvent::Paint && !FPainted) {
+        FPainted = true;
+        RunAfterPaint();
+    }
+    if (event->type() == QEvent::DynamicPropertyChange) {
+        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
+        if (name == kFontPixelSize)
+            ApplyWindowFont();
+        else if (name == kPosition)
+            AskForFrameEarly();
+    }
     return QMainWindow::event(event);
+}
+
+void TForm::AfterFirstPaint(std::function<void()> work)
+{
+    FAfterFirstPaint.push_back(std::move(work));
+    if (FPainted)
+        RunAfterPaint();
+}
+
+void TForm::RunAfterPaint()
+{
+    if (FAfterFirstPaint.empty())
+        return;
+    QTimer::singleShot(0, this, [this, works = std::move(FAfterFirstPaint)] {
+        for (const auto& work : works)
+            RunGuarded(this, work);
+    });
+    FAfterFirstPaint.clear();
+}
+
+void TForm::AskForFrameEarly()
+{
+    // Only the first window made, the one the start-up shows, and only while its layout is read:
+    // its window properties are all set by now (a layout names the position last), its controls
+    // not yet made. The native window, with its final type and decorations, is what the window
+    // manager measures.
+    const bool firstWindow = Application && !Application->MainForm() && !FFrameExtents.Requested();
+    if (!firstWindow || PositionFromName(property(kPosition).toString()) == TPosition::poDesigned
+        || !TFrameExtents::Possible())
+        return;
+    // Fixed in size already, as it will be: a window manager frames a window the user cannot
+    // resize differently (no resize handle). Its final size follows once the layout is read.
+    ApplyFrameFlags();
+    setFixedSize(size());
+    winId();
+    FFrameExtents.Request(windowHandle());
 }
 
 void TForm::ApplyWindowFont()
@@ -139,16 +184,22 @@ void TForm::ScaleToTextHeight()
     setProperty(kClientHeight, Scaled(property(kClientHeight).toInt(), measured, stored));
 }
 
-void TForm::FixFrame()
+void TForm::ApplyFrameFlags()
 {
     const bool dialog = property(kDialogFrame).toBool();
     Qt::WindowFlags flags = (dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (!dialog)
         flags |= Qt::WindowMinimizeButtonHint;
-    setWindowFlags(flags);
+    if (windowFlags() != flags)
+        setWindowFlags(flags);
     if (dialog)
         InstallDialogAccessibility();
+}
+
+void TForm::FixFrame()
+{
+    ApplyFrameFlags();
 
     const int clientWidth = property(kClientWidth).toInt();
     const int clientHeight = property(kClientHeight).toInt();
@@ -167,11 +218,12 @@ void TForm::setVisible(bool visible)
             RunGuarded(this, [this] { OnShow(this); });
         if (FPosition != TPosition::poDesigned) {
             winId(); // the native window, still unmapped, for the window manager to measure
+            FFrameExtents.Request(windowHandle()); // unless asked already
             FCentreArea = FPosition;
             FPosition = TPosition::poDesigned;
             // With the frame known in advance the window is mapped at its final place; otherwise
             // it is placed by its client size and centred again once the frame is known.
-            Centre(RequestFrameExtents(windowHandle(), kFrameExtentsTimeout));
+            Centre(FFrameExtents.Answer(kFrameExtentsTimeout));
             QMainWindow::setVisible(visible);
             WatchForFrame();
             return;

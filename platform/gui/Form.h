@@ -23,7 +23,9 @@
 // frame included) at the first showing only, on the whole desktop (poDesktopCenter) or the primary
 // screen (poScreenCenter), and then becomes poDesigned. The frame's size is asked of the window
 // manager before the window is mapped (FrameExtents.h), so the window appears at its final place;
-// without an answer it is centred again once the frame is known.
+// without an answer it is centred again once the frame is known. The first window made (the main
+// window, shown at start) asks the moment its layout names its position, before any control
+// exists, so the answer comes while the rest of the start-up runs; the others ask when shown.
 // A window with a dialog frame is a dialog to window managers and assistive technologies; shown
 // modally it is transient for the main window (or the window active before it), and if a window
 // manager minimises it all the same, restoring or activating that window brings it back.
@@ -32,6 +34,7 @@
 // application, and hides any other window. The close box does the same as Close().
 
 #include "platform/gui/Application.h"
+#include "platform/gui/FrameExtents.h"
 
 #include <QMainWindow>
 #include <QMargins>
@@ -40,6 +43,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QEventLoop;
 
@@ -72,6 +76,10 @@ public:
     // Runs before the window becomes visible, each time it is shown.
     std::function<void(QObject* Sender)> OnShow;
 
+    // Runs `work` once, from the event loop, after the window's first paint has gone to the
+    // screen: what the user does not need to see the window waits until it is there.
+    void AfterFirstPaint(std::function<void()> work);
+
 protected:
     bool event(QEvent* event) override;
     void setVisible(bool visible) override;
@@ -84,6 +92,9 @@ private:
     void ApplyMenuFont();
     void ScaleToTextHeight();
     void FixFrame();
+    void ApplyFrameFlags();
+    void AskForFrameEarly();
+    void RunAfterPaint();
     void Centre(const std::optional<QMargins>& frame = std::nullopt);
     void WatchForFrame();
     void BelongTo(QWidget* owner);
@@ -95,6 +106,9 @@ private:
     bool FShuttingDown = false;
     TPosition FCentreArea = TPosition::poDesigned; // the rule of the first showing
     QSize FCentredOuter;
+    TFrameExtents FFrameExtents;
+    std::vector<std::function<void()>> FAfterFirstPaint;
+    bool FPainted = false;
     QPointer<QWidget> FOwner; // the window a dialog frame belongs to while it is shown modally
 };
 

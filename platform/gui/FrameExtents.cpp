@@ -1,20 +1,20 @@
 #include "platform/gui/FrameExtents.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
-#include <string>
-#include <thread>
-#include <vector>
 
 namespace {
-
-constexpr auto kPollInterval = std::chrono::milliseconds(2);
 
 template <class Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
@@ -23,73 +23,160 @@ template <class Reply> ReplyPtr<Reply> Owned(Reply* reply)
     return ReplyPtr<Reply>(reply, &std::free);
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+// The X connection of the toolkit, or null on another platform (the offscreen one offers the
+// same interface without a connection).
+xcb_connection_t* Connection()
 {
-    const auto reply = Owned(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::char_traits<char>::length(name)), name),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
 }
 
-// The 32-bit values (cardinals, atoms) of a window's property, or an empty list when it is not set.
-std::vector<uint32_t> Values32(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
-                               uint32_t maxCount)
-{
-    const auto reply = Owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, type, 0, maxCount), nullptr));
-    if (!reply || reply->format != 32)
-        return {};
-    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
-}
+struct TAtoms {
+    xcb_atom_t request = XCB_ATOM_NONE;   // _NET_REQUEST_FRAME_EXTENTS
+    xcb_atom_t extents = XCB_ATOM_NONE;   // _NET_FRAME_EXTENTS
+    xcb_atom_t supported = XCB_ATOM_NONE; // _NET_SUPPORTED
 
-xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window)
+    bool Complete() const { return request && extents && supported; }
+};
+
+// Atoms are the server's, the same for every connection to it: the requests go out together and
+// the replies are collected after, one round trip in all.
+const TAtoms& Atoms(xcb_connection_t* connection)
 {
-    const auto reply = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
-    return reply ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
+    static const TAtoms atoms = [connection] {
+        const char* const names[] = {"_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_NET_SUPPORTED"};
+        xcb_intern_atom_cookie_t cookies[3];
+        for (int i = 0; i < 3; ++i)
+            cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
+        xcb_atom_t values[3];
+        for (int i = 0; i < 3; ++i) {
+            const auto reply = Owned(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+            values[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        }
+        return TAtoms{values[0], values[1], values[2]};
+    }();
+    return atoms;
 }
 
 } // namespace
 
-std::optional<QMargins> RequestFrameExtents(QWindow* window, std::chrono::milliseconds timeout)
+TFrameExtents::~TFrameExtents()
 {
-    // Only the X11 platform; the offscreen one offers the same interface without a connection.
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb") || !window)
-        return std::nullopt;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return std::nullopt;
-    const auto client = static_cast<xcb_window_t>(window->winId());
-    const xcb_window_t root = RootOf(connection, client);
-    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-    if (root == XCB_WINDOW_NONE || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE)
-        return std::nullopt;
+    if (Requested() && !FSupportedRead)
+        if (xcb_connection_t* connection = Connection())
+            xcb_discard_reply(connection, FSupportedCookie);
+}
 
-    // A window manager that does not announce the request would never answer it.
-    const std::vector<uint32_t> supported =
-        Values32(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 1024);
-    if (std::find(supported.begin(), supported.end(), request) == supported.end())
-        return std::nullopt;
+bool TFrameExtents::Possible()
+{
+    return Connection() != nullptr;
+}
+
+void TFrameExtents::Request(QWindow* window)
+{
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window || Requested())
+        return;
+    const auto client = static_cast<xcb_window_t>(window->winId());
+    const xcb_query_tree_cookie_t tree = xcb_query_tree(connection, client);
+    const TAtoms& atoms = Atoms(connection); // its round trip brings the tree's reply too
+    const auto treeReply = Owned(xcb_query_tree_reply(connection, tree, nullptr));
+    if (!treeReply || !atoms.Complete())
+        return;
+
+    // Whether the window manager announces the request is read when the answer is needed.
+    FSupportedCookie =
+        xcb_get_property(connection, 0, treeReply->root, atoms.supported, XCB_ATOM_ATOM, 0, 1024).sequence;
+    FClient = client;
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+        dispatcher->installNativeEventFilter(this);
+        FListening = true;
+    }
 
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = client;
-    message.type = request;
-    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    message.type = atoms.request;
+    xcb_send_event(connection, 0, treeReply->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
+}
 
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-        // Left, right, top, bottom.
-        const std::vector<uint32_t> frame = Values32(connection, client, extents, XCB_ATOM_CARDINAL, 4);
-        if (frame.size() == 4)
-            return QMargins(static_cast<int>(frame[0]), static_cast<int>(frame[2]), static_cast<int>(frame[1]),
-                            static_cast<int>(frame[3]));
-        std::this_thread::sleep_for(kPollInterval);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
+std::optional<QMargins> TFrameExtents::Answer(std::chrono::milliseconds timeout)
+{
+    xcb_connection_t* connection = Connection();
+    if (!connection || !Requested())
+        return std::nullopt;
+    if (!FSupportedRead) {
+        FSupportedRead = true;
+        const auto reply =
+            Owned(xcb_get_property_reply(connection, xcb_get_property_cookie_t{FSupportedCookie}, nullptr));
+        if (reply && reply->format == 32) {
+            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+            const xcb_atom_t* end = values + xcb_get_property_value_length(reply.get()) / 4;
+            FSupported = std::find(values, end, Atoms(connection).request) != end;
+        }
+    }
+    // The window manager may have answered already, its event still waiting in the queue.
+    if (!FAnswer)
+        ReadAnswer();
+    if (!FAnswer && FSupported && FListening) {
+        QEventLoop wait;
+        FWait = &wait;
+        QTimer::singleShot(timeout, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        FWait = nullptr;
+    }
+    StopListening();
+    return FAnswer;
+}
+
+void TFrameExtents::ReadAnswer()
+{
+    xcb_connection_t* connection = Connection();
+    if (!connection)
+        return;
+    const auto reply = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, FClient, Atoms(connection).extents, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return;
+    // Left, right, top, bottom.
+    const auto* frame = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    FAnswer = QMargins(static_cast<int>(frame[0]), static_cast<int>(frame[2]), static_cast<int>(frame[1]),
+                       static_cast<int>(frame[3]));
+}
+
+bool TFrameExtents::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (FAnswer || eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    xcb_connection_t* connection = Connection();
+    if (!connection || change->window != FClient || change->atom != Atoms(connection).extents
+        || change->state != XCB_PROPERTY_NEW_VALUE)
+        return false;
+    ReadAnswer();
+    if (FAnswer) {
+        StopListening();
+        if (FWait)
+            FWait->quit();
+    }
+    return false; // the toolkit sees the event too
+}
+
+void TFrameExtents::StopListening()
+{
+    if (!FListening)
+        return;
+    FListening = false;
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->removeNativeEventFilter(this);
 }

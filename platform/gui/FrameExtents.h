@@ -2,17 +2,56 @@
 // The size of the frame a window manager will put around a window, known before the window is
 // mapped, so that the window can be placed by its outer size and appears where it stays.
 //
-// On X11 it asks the window manager (_NET_REQUEST_FRAME_EXTENTS to the root window), which
-// answers by setting _NET_FRAME_EXTENTS on the still unmapped window. It waits for the answer at
-// most `timeout`, polling the property; the toolkit's own event handling is left alone.
+// On X11, Request() asks the window manager (_NET_REQUEST_FRAME_EXTENTS to the root window) and
+// returns without waiting for it; the window manager answers by setting _NET_FRAME_EXTENTS on the
+// still unmapped window, and the property-change event of that answer brings it in whenever the
+// toolkit handles its events. Asked early, the answer is there by the time the window is shown.
+// Answer() gives it: already known, or set on the window although its event was not handled yet,
+// or else the property-change event is awaited for at most `timeout` (only when the window manager
+// announces the request in _NET_SUPPORTED; otherwise it would never come).
 // No answer means nullopt: another platform than X11, no window manager or one that does not
-// announce the request in _NET_SUPPORTED, or one that did not answer in time.
+// announce the request, one that did not answer in time, or no request made.
+//
+// The three atoms are interned once per process, in one round trip.
 
+#include <QAbstractNativeEventFilter>
 #include <QMargins>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
+class QEventLoop;
 class QWindow;
 
-std::optional<QMargins> RequestFrameExtents(QWindow* window, std::chrono::milliseconds timeout);
+class TFrameExtents : public QAbstractNativeEventFilter {
+public:
+    TFrameExtents() = default;
+    ~TFrameExtents() override;
+    TFrameExtents(const TFrameExtents&) = delete;
+    TFrameExtents& operator=(const TFrameExtents&) = delete;
+
+    // Whether requests can be made: the toolkit runs on X11.
+    static bool Possible();
+
+    // Sends the request for the native window of `window`, which must exist already.
+    void Request(QWindow* window);
+    bool Requested() const { return FClient != 0; }
+
+    std::optional<QMargins> Answer(std::chrono::milliseconds timeout);
+
+protected:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    void ReadAnswer();
+    void StopListening();
+
+    std::uint32_t FClient = 0;     // the X window asked about
+    unsigned FSupportedCookie = 0; // the pending read of _NET_SUPPORTED
+    bool FSupportedRead = false;
+    bool FSupported = false;
+    std::optional<QMargins> FAnswer;
+    bool FListening = false;
+    QEventLoop* FWait = nullptr;
+};
