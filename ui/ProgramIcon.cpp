@@ -25,3 +25,9 @@ QIcon ProgramIcon()
         icon.addFile(QStringLiteral(":/icons/brimsol-%1.png").arg(QLatin1String(size)));
     return icon;
 }
+
+QIcon ProgramTitleBarIcon()
+{
+    RegisterResources();
+    return QIcon(QString::fromLatin1(kProgramIconResource));
+}

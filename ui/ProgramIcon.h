@@ -12,5 +12,9 @@ inline constexpr char kProgramIconResource[] = ":/icons/brimsol-32.png";
 // The icon as a 32×32 picture, for the About box.
 QPixmap ProgramIconPixmap();
 
-// The icon for window title bars, the task bar and the application, in every size it has.
+// The icon in every size it has, for the main window (the task bar's entry) once it is on screen.
 QIcon ProgramIcon();
+
+// The 32×32 picture alone: the application's icon (the dialogs take it), and the main window's
+// until its first paint, so the start-up decodes one picture for the window manager, not six.
+QIcon ProgramTitleBarIcon();

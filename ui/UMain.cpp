@@ -56,7 +56,9 @@ TFrmMain::TFrmMain(TComponent* Owner) : TForm(Owner, "TFrmMain", StoredLayout<Ui
 {
     BindEvents();
     AddStatusPanels();
-    setWindowIcon(ProgramIcon());
+    // The other sizes matter only to a task switcher, once the window is there.
+    setWindowIcon(ProgramTitleBarIcon());
+    AfterFirstPaint([this] { setWindowIcon(ProgramIcon()); });
     SetSampleDatas();
     ShowEditDatas();
 }

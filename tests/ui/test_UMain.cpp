@@ -678,13 +678,20 @@ void TestMainWindow::webAddressOpened()
 
 void TestMainWindow::windowIconHasEverySize()
 {
-    // Each size is a picture drawn for it; at title-bar size the window shows the About box's
-    // 16-colour picture itself.
+    // Until it is on screen the window carries the title-bar picture alone, the one picture the
+    // start-up decodes; once painted, every size, each a picture drawn for it. At title-bar size
+    // the window shows the About box's 16-colour picture itself.
+    const auto titleBarPicture = [] { return ProgramIconPixmap().toImage().convertToFormat(QImage::Format_ARGB32); };
+    {
+        TFrmMain hidden(Application);
+        QCOMPARE(hidden.windowIcon().availableSizes(), (QList<QSize>{{32, 32}}));
+        QCOMPARE(hidden.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
+                 titleBarPicture());
+    }
     auto w = Open();
-    const QIcon icon = w->windowIcon();
-    QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
-    QCOMPARE(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
-             ProgramIconPixmap().toImage().convertToFormat(QImage::Format_ARGB32));
+    const QList<QSize> everySize{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}};
+    QTRY_COMPARE(w->windowIcon().availableSizes(), everySize);
+    QCOMPARE(w->windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32), titleBarPicture());
 }
 
 void TestMainWindow::phoneAndAboutShowModally()
