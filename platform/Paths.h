@@ -28,7 +28,7 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext);
 
 // The folder part of `path` up to and including its last '/', or "" for a bare name; NameOf is
 // what follows that '/' (the whole path when it has none).
-//   /usr/lib/brimsol/brimsol.chm  -> /usr/lib/brimsol/ and brimsol.chm
+//   /usr/share/brimsol/brimsol.chm  -> /usr/share/brimsol/ and brimsol.chm
 std::string FolderOf(const std::string& path);
 std::string NameOf(const std::string& path);
 

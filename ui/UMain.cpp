@@ -3,6 +3,7 @@
 #include "calc/PoolTexts.h"
 #include "platform/Paths.h"
 #include "platform/gui/ShellOpen.h"
+#include "ui/HelpFile.h"
 #include "ui/ProgramIcon.h"
 #include "ui/RightsNotice.h"
 #include "ui/UAboutBox.h"
@@ -16,15 +17,11 @@ namespace {
 constexpr int kStatusPanelWidth = 50;
 constexpr char kReadyPanel[] = "就绪";
 
-constexpr char kHelpExtension[] = ".chm";
 constexpr char kMissingHelpChinese[] = "不能打开帮助文件";
 constexpr char kMissingHelpEnglish[] = "\r\nCan not Open Help File";
 constexpr char kSystemHintCaption[] = "系统提示System Hint";
 constexpr char kNothingOpenedChinese[] = "没有程序能打开";
 constexpr char kNothingOpenedEnglish[] = "\r\nNo program could open ";
-// The help pages as plain HTML, in a folder beside the help file, for a desktop without a viewer
-// for compiled help.
-constexpr char kHtmlHelpStartPage[] = "help/index.html";
 
 // The warning for a file or address that the desktop could not open with any program. It may
 // come from the event loop after the command has returned, once the desktop's opener has ended.
@@ -35,12 +32,6 @@ ShellOpenFailed ReportNothingOpened(const std::string& target)
             Application->MessageBox(kNothingOpenedChinese + target + kNothingOpenedEnglish + target, kSystemHintCaption,
                                     MB_ICONWARNING);
     };
-}
-
-// "/usr/lib/brimsol/brimsol.chm" -> "/usr/lib/brimsol/help/index.html"
-std::string HtmlHelpStartPage(const std::string& helpPath)
-{
-    return FolderOf(helpPath) + kHtmlHelpStartPage;
 }
 
 QString Text(const char* utf8)
@@ -230,7 +221,7 @@ void TFrmMain::MnuExitClick(QObject*)
 
 void TFrmMain::MnuContentClick(QObject*)
 {
-    const std::string helpPath = ChangeFileExt(Application->ExeName(), kHelpExtension);
+    const std::string helpPath = HelpFilePath(Application->ExeName(), kHelpDataFolder);
     const std::string warning = kMissingHelpChinese + helpPath + kMissingHelpEnglish + helpPath;
     if (!FileExists(helpPath)) {
         Application->MessageBox(warning, kSystemHintCaption, MB_ICONWARNING);
