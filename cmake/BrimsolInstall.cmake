@@ -6,32 +6,29 @@
 #   (the program keeps its settings file beside itself), then adds the desktop entry, the icons
 #   and the AppStream metadata to the user's XDG data folder so that the program is in the menu.
 #
-# system: the GNU folders under CMAKE_INSTALL_PREFIX (/usr for a package), everything inside the
-#   prefix and DESTDIR:
-#     <prefix>/lib/brimsol/brimsol         the program, with brimsol.chm and help/ beside it, where
-#                                          Help > Content looks (the real executable's name + .chm)
-#     <prefix>/bin/brimsol                 a relative link to it, the command users start
-#     <datadir>/applications, icons/hicolor, metainfo, man/man1, doc/brimsol
+# system: the GNU folders under CMAKE_INSTALL_PREFIX (/usr for the Debian package, debian/),
+#   everything inside the prefix and DESTDIR:
+#     <prefix>/bin/brimsol                 the program
+#     <datadir>/brimsol/brimsol.chm, help/ the help, where Help > Content looks for it
+#     <datadir>/applications, icons/hicolor, metainfo, man/man1
 #   The program's folder is not the user's to write, so settings go to each user's config folder
-#   (BrimsolInstallLayout.cmake, read before the libraries are made).
-
-include(GNUInstallDirs)
+#   (BrimsolInstallLayout.cmake, read before the libraries are made). The package adds the
+#   copyright file and its changelog from debian/.
 
 set(icons "${PROJECT_SOURCE_DIR}/ui/icons")
 set(stage "${CMAKE_BINARY_DIR}/packaging/desktop")
-add_subdirectory("${PROJECT_SOURCE_DIR}/packaging" "${stage}")
 
 if(BRIMSOL_INSTALL_LAYOUT STREQUAL "portable")
   set(program_dir ".")
 else()
-  set(program_dir "lib/brimsol")
+  set(program_dir "${CMAKE_INSTALL_BINDIR}")
 endif()
 
-# The program and what lies beside it.
+# The program and its help (BRIMSOL_DATA_DIR: beside the program or in <datadir>/brimsol).
 install(TARGETS brimsol RUNTIME DESTINATION "${program_dir}")
-# Built beside the executable only when chmcmd was found.
-install(FILES "$<TARGET_FILE_DIR:brimsol>/brimsol.chm" DESTINATION "${program_dir}" OPTIONAL)
-install(DIRECTORY "${BRIMSOL_HTML_HELP_FOLDER}/" DESTINATION "${program_dir}/help")
+# Built only when chmcmd was found.
+install(FILES "$<TARGET_FILE_DIR:brimsol>/brimsol.chm" DESTINATION "${BRIMSOL_DATA_DIR}" OPTIONAL)
+install(DIRECTORY "${BRIMSOL_HTML_HELP_FOLDER}/" DESTINATION "${BRIMSOL_DATA_DIR}/help")
 
 if(BRIMSOL_INSTALL_LAYOUT STREQUAL "portable")
   install(FILES "${icons}/brimsol.svg" DESTINATION .)
@@ -45,12 +42,6 @@ if(BRIMSOL_INSTALL_LAYOUT STREQUAL "portable")
   install(SCRIPT "${PROJECT_SOURCE_DIR}/packaging/InstallDesktopIntegration.cmake")
   return()
 endif()
-
-# The command: a relative link, so the package can be unpacked anywhere and still point home.
-file(RELATIVE_PATH link_target "/${CMAKE_INSTALL_BINDIR}" "/${program_dir}/brimsol")
-file(MAKE_DIRECTORY "${stage}/bin")
-file(CREATE_LINK "${link_target}" "${stage}/bin/brimsol" SYMBOLIC)
-install(FILES "${stage}/bin/brimsol" DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
 # The desktop entry starts the command by its full path inside the prefix.
 include("${PROJECT_SOURCE_DIR}/packaging/DesktopEntry.cmake")
@@ -68,7 +59,3 @@ endforeach()
 install(FILES "${icons}/brimsol.svg" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
         RENAME "${BRIMSOL_APP_ID}.svg")
 install(FILES "${BRIMSOL_MAN_PAGE}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-install(FILES "${PROJECT_SOURCE_DIR}/packaging/deb/copyright" "${BRIMSOL_CHANGELOG}"
-        DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/brimsol")
-
-include(BrimsolPackage)

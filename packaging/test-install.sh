@@ -69,7 +69,7 @@ check_entry() {
 check_entry "$entry" "$program"
 # A backslash, which cmake --install cannot take in a prefix, written by the same code.
 odd="/opt/back\\slash \\\"x\\\"/brimsol"
-cmake -DTEMPLATE="$build/packaging/desktop/template/$id.desktop" -DOUTPUT="$work/odd.desktop" -DEXECUTABLE="$odd" \
+cmake -DTEMPLATE="$build/packaging/template/$id.desktop" -DOUTPUT="$work/odd.desktop" -DEXECUTABLE="$odd" \
       -P "$source/packaging/DesktopEntry.cmake"
 "$validate" "$work/odd.desktop" || fail "desktop entry for $odd not valid"
 check_entry "$work/odd.desktop" "$odd"

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the sources (the package preset), checks it with lintian,
-# installs it with dpkg, runs the installed program as an ordinary user and as root under a
-# private X display (help found, window class, settings kept in each one's config folder, nothing
-# written beside the program) and removes the package again, checking that nothing of it is
-# left. Needs root (dpkg); without it the test is skipped (exit 77). A brimsol package that is
-# already installed is left alone and the test skipped, rather than replaced.
-#   test-package.sh <source folder> <build folder for the package> <application id>
+# Builds the Debian packages from the sources as Debian builds them (build-package.sh:
+# dpkg-buildpackage), checks them (files, fields, hardening, the debug symbols, lintian),
+# installs the program with dpkg, runs it as an ordinary user and as root under a private X
+# display (help found in /usr/share/brimsol, window class, settings kept in each one's config
+# folder, nothing written beside the program) and removes the package again, checking that
+# nothing of it is left.
+#
+# It changes the machine (the package database, /usr), so it runs only when asked for with
+# BRIMSOL_TEST_MACHINE_WIDE=1, and as root; otherwise it is skipped (exit 77) with the reason.
+# Whatever happens, it leaves the machine as it found it: the package removed and purged, and
+# anything a failed run left in the package's folders gone. A brimsol package that is already
+# installed is left alone and the test skipped, rather than replaced.
+#   test-package.sh <source folder> <work folder> <application id>
 set -euo pipefail
 source=$(readlink -f "$1") build=$2 id=$3
 skip() { echo "SKIPPED: $*"; exit 77; }
@@ -13,6 +19,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # shellcheck disable=SC2317 # called below; the one-line functions above mislead the check
 step() { echo "--- $*"; }
 
+[[ ${BRIMSOL_TEST_MACHINE_WIDE:-} == 1 ]] \
+    || skip "installs a package machine-wide; set BRIMSOL_TEST_MACHINE_WIDE=1 to run it (.ci/run does)"
 [[ $(id -u) -eq 0 ]] || skip "installing a package needs root"
 # One run at a time on the machine, whichever build folder it comes from: the package database
 # and /usr are shared.
@@ -32,6 +40,7 @@ dpkg_waiting() {
     return 1
 }
 
+# shellcheck source=scripts/x-session.sh source-path=SCRIPTDIR/..
 source "$source/scripts/x-session.sh"
 work=$(mktemp -d)
 chmod 755 "$work"
@@ -43,42 +52,69 @@ cleanup() {
     if ((we_installed)); then
         installed && { dpkg_waiting -r brimsol || true; }
         dpkg -L brimsol >/dev/null 2>&1 && { dpkg_waiting -P brimsol || true; }
-        # A failed run may have left files beside the program; a passing run has checked that
-        # it left none.
-        rm -rf /usr/lib/brimsol
+        # A failed run may have left a settings file beside the program or files in its data
+        # folder; a passing run has checked that it left none.
+        rm -f /usr/bin/brimsol.ini
+        rm -rf /usr/share/brimsol
     fi
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-step "build the package"
-cmake -S "$source" --preset package -B "$build" >/dev/null
-cmake --build "$build" -j 8 >/dev/null
-(cd "$build" && cpack -G DEB -B "$build/deb" >/dev/null)
-deb=$(find "$build/deb" -maxdepth 1 -name 'brimsol_*_amd64.deb' 2>/dev/null | head -n1 || true)
-[[ -f $deb ]] || fail "no package in $build/deb"
+step "build the packages"
+bash "$source/packaging/build-package.sh" "$source" "$build" >/dev/null
+debs=("$build"/brimsol_*_amd64.deb) dbgsyms=("$build"/brimsol-dbgsym_*_amd64.deb)
+deb=${debs[0]} dbgsym=${dbgsyms[0]}
+[[ -f $deb && -f $dbgsym ]] || fail "no brimsol and brimsol-dbgsym package in $build: $(ls "$build")"
 [[ $(dpkg-deb -f "$deb" Package Section) == $'Package: brimsol\nSection: math' ]] || fail "name or section"
 # Everything lies under the prefix: nothing in the builder's home or anywhere else.
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -e '^\./$' -e '^\./usr/' || true)
 [[ -z $outside ]] || fail "package files outside /usr: $outside"
-depends=$(dpkg-deb -f "$deb" Depends)
-for needed in xdg-utils fonts-dejavu-core fonts-arphic-uming libqt6widgets6 libc6; do
-    [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+# What the program cannot start or draw its captions without is a dependency; the fallback
+# face, the desktop's opener and the toolkit's translations are recommended; a viewer for
+# compiled help and a browser suggested.
+lists() { [[ ,$(dpkg-deb -f "$deb" "$1"), == *[\ ,]"$2"[\ ,\(]* ]]; }
+for needed in fonts-dejavu-core fonts-arphic-uming libqt6widgets6 libqt6gui6 libc6; do
+    lists Depends "$needed" || fail "Depends lacks $needed: $(dpkg-deb -f "$deb" Depends)"
+done
+for recommended in fonts-wqy-microhei xdg-utils qt6-translations-l10n; do
+    lists Recommends "$recommended" || fail "Recommends lacks $recommended: $(dpkg-deb -f "$deb" Recommends)"
+    ! lists Depends "$recommended" || fail "$recommended is a dependency, not a recommendation"
+done
+for suggested in www-browser xchm; do
+    lists Suggests "$suggested" || fail "Suggests lacks $suggested: $(dpkg-deb -f "$deb" Suggests)"
 done
 
+step "the program: no RUNPATH, hardened, its debug symbols in brimsol-dbgsym"
+dpkg-deb -x "$deb" "$work/deb"
+dpkg-deb -x "$dbgsym" "$work/dbgsym"
+program=$work/deb/usr/bin/brimsol
+dynamic=$(readelf -d -W "$program")
+! grep -q -E 'RPATH|RUNPATH' <<< "$dynamic" || fail "the program has a search path: $(grep -E 'RPATH|RUNPATH' <<< "$dynamic")"
+# Position independent, read-only relocations bound at start, stack protector and fortified
+# calls: the marks the compiler and linker leave of dpkg-buildflags' hardening.
+[[ $(readelf -h "$program" | awk '/Type:/ {print $2}') == DYN ]] || fail "not a position independent executable"
+readelf -l -W "$program" | grep -q GNU_RELRO || fail "no read-only relocations (relro)"
+grep -q -E 'FLAGS.*BIND_NOW|FLAGS_1.*NOW' <<< "$dynamic" || fail "no immediate binding (bindnow)"
+symbols=$(readelf --dyn-syms -W "$program")
+grep -q __stack_chk_fail <<< "$symbols" || fail "no stack protector"
+grep -q -E '__[a-z]+_chk@' <<< "$symbols" || fail "no fortified calls"
+build_id=$(readelf -n "$program" | awk '/Build ID:/ {print $3}')
+[[ -f $work/dbgsym/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug ]] \
+    || fail "brimsol-dbgsym has no symbols for build ID $build_id: $(cd "$work/dbgsym" && find . -name '*.debug')"
+
 step "lintian"
-lintian --pedantic "$deb" > "$work/lintian" 2>&1 || true
-cat "$work/lintian"
-! grep -q '^E:' "$work/lintian" || fail "lintian reports errors"
+lintian --pedantic -I -E "$build"/brimsol_*_amd64.changes > "$work/lintian" 2>&1 || true
+grep -v 'running with root privileges' "$work/lintian" || true
+! grep -q -E '^[EW]:' "$work/lintian" || fail "lintian reports errors or warnings"
 
 step "install with dpkg"
 dpkg -L brimsol >/dev/null 2>&1 && fail "brimsol is known to dpkg before the install"
 we_installed=1
 dpkg_waiting -i "$deb" || fail "dpkg -i failed: $(cat "$work/dpkg")"
 dpkg -L brimsol > "$work/files"
-[[ -L /usr/bin/brimsol && $(readlink -f /usr/bin/brimsol) == /usr/lib/brimsol/brimsol ]] \
-    || fail "/usr/bin/brimsol is not a link to /usr/lib/brimsol/brimsol"
-[[ -s /usr/lib/brimsol/brimsol.chm && -s /usr/lib/brimsol/help/index.html ]] || fail "help not installed"
+[[ -x /usr/bin/brimsol && ! -L /usr/bin/brimsol ]] || fail "/usr/bin/brimsol is not the program"
+[[ -s /usr/share/brimsol/brimsol.chm && -s /usr/share/brimsol/help/index.html ]] || fail "help not installed"
 desktop-file-validate "/usr/share/applications/$id.desktop" || fail "installed desktop entry not valid"
 appstreamcli validate --no-net --pedantic "/usr/share/metainfo/$id.metainfo.xml" >/dev/null \
     || fail "installed metadata not valid"
@@ -136,22 +172,22 @@ run_as_user
 # The window names the installed entry: its class is the entry's StartupWMClass.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$id.desktop")
 xprop -id "$win" WM_CLASS | grep -q "\"$wm_class\"" || fail "WM_CLASS $(xprop -id "$win" WM_CLASS) lacks $wm_class"
-# Help > Content: the help file beside the real executable is found; without a viewer for it
-# the HTML pages open, with one the compiled help does.
+# Help > Content: the help in the program's data folder is found; without a viewer for it the
+# HTML pages open, with one the compiled help does.
 opened=$(opened_after alt+h c)
-[[ $opened == file:///usr/lib/brimsol/help/index.html ]] || fail "without a viewer Help opened '$opened'"
+[[ $opened == file:///usr/share/brimsol/help/index.html ]] || fail "without a viewer Help opened '$opened'"
 touch "$home/viewer"
 opened=$(opened_after alt+h c)
-[[ $opened == file:///usr/lib/brimsol/brimsol.chm ]] || fail "with a viewer Help opened '$opened'"
-# The language chosen is kept in the user's config folder, since /usr/lib/brimsol is shut to
-# the user, and a second run keeps its own choice there.
+[[ $opened == file:///usr/share/brimsol/brimsol.chm ]] || fail "with a viewer Help opened '$opened'"
+# The language chosen is kept in the user's config folder, since /usr/bin is shut to the user,
+# and a second run keeps its own choice there.
 keys alt+s e
 keys alt+F4
 finished
 settings=$home/.config/brimsol/brimsol.ini
 grep -qx 'bChinese=0' "$settings" 2>/dev/null || fail "setting not kept in $settings: $(cat "$settings" 2>&1)"
 [[ $(stat -c '%U %a' "$home/.config/brimsol") == "nobody 700" ]] || fail "config folder: $(stat -c '%U %a' "$home/.config/brimsol")"
-[[ ! -e /usr/lib/brimsol/brimsol.ini ]] || fail "settings written beside the installed program"
+[[ ! -e /usr/bin/brimsol.ini ]] || fail "settings written beside the installed program"
 run_as_user
 keys alt+s e
 keys alt+s c
@@ -166,15 +202,15 @@ keys alt+F4
 finished
 grep -qx 'bChinese=0' "$work/root-home/.config/brimsol/brimsol.ini" 2>/dev/null \
     || fail "root's setting not kept in its config folder"
-[[ ! -e /usr/lib/brimsol/brimsol.ini ]] || fail "root wrote the settings beside the installed program"
+[[ ! -e /usr/bin/brimsol.ini ]] || fail "root wrote the settings beside the installed program"
 # Without HOME (a service's environment) there is no config folder: the choice is not kept, and
 # still nothing is written beside the program.
 run_as_user root no-home
 keys alt+s e
 keys alt+F4
 finished
-[[ ! -e /usr/lib/brimsol/brimsol.ini ]] || fail "root without HOME wrote the settings beside the program"
-grep -qx 'Unable to write to /usr/lib/brimsol/brimsol.ini' "$work/stderr" \
+[[ ! -e /usr/bin/brimsol.ini ]] || fail "root without HOME wrote the settings beside the program"
+grep -qx 'Unable to write to /usr/bin/brimsol.ini' "$work/stderr" \
     || fail "no line for the choice not kept: $(cat "$work/stderr")"
 
 step "remove with dpkg"
@@ -186,7 +222,7 @@ while read -r path; do
     [[ -d $path && ! -L $path ]] && continue
     [[ -e $path || -L $path ]] && fail "left behind: $path"
 done < "$work/files"
-for folder in /usr/lib/brimsol /usr/share/doc/brimsol; do
+for folder in /usr/share/brimsol /usr/share/doc/brimsol; do
     [[ ! -e $folder ]] || fail "left behind: $folder ($(ls -A "$folder"))"
 done
 echo "package built, installed, run and removed: $(basename "$deb")"

@@ -6,7 +6,8 @@
 set -euo pipefail
 
 build=(
-  # compiler and build
+  # compiler and build (the same list as debian/control's Build-Depends; packaging_build_depends
+  # compares them)
   g++ cmake ninja-build pkg-config
   # toolkit and libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev libqrencode-dev libxcb1-dev
@@ -36,8 +37,8 @@ test=(
   clang libclang-rt-14-dev
   # desktop integration checks
   desktop-file-utils appstream file
-  # the Debian package: dependencies from the binary, its checker
-  dpkg-dev lintian
+  # the Debian package: its build (debian/), its checker
+  dpkg-dev debhelper lintian
   # privilege drop for permission tests run as root
   util-linux
 )
