@@ -1,6 +1,7 @@
 #include "platform/gui/Form.h"
 
 #include "platform/gui/DialogAccessibility.h"
+#include "platform/gui/DropDownStyle.h"
 #include "platform/gui/EventGuard.h"
 #include "platform/gui/StatusBar.h"
 #include "platform/gui/WindowFont.h"
@@ -153,8 +154,10 @@ void TForm::ApplyMenuFont()
         return;
     const QFont menuFont = MenuFont(font());
     bar->setFont(menuFont);
-    for (QMenu* menu : bar->findChildren<QMenu*>())
+    for (QMenu* menu : bar->findChildren<QMenu*>()) {
         menu->setFont(menuFont);
+        menu->setStyle(DropDownStyle());
+    }
 }
 
 void TForm::ScaleToTextHeight()

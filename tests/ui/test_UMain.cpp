@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +109,7 @@ private slots:
     void labelsStayAboveFieldsAfterSwitch();
     void languageMenuAndMarks();
     void menuBarAndDropDownsInOneMenuFont();
+    void dropDownCaptionsWholeInALargeMenuFont();
     void settingsFileWrittenWhenWindowGoes();
     void helpFileMissing_data();
     void helpFileMissing();
@@ -523,6 +525,59 @@ void TestMainWindow::menuBarAndDropDownsInOneMenuFont()
         QTRY_VERIFY(menu->isVisible());
         QVERIFY2(menu->font() == barFont, qPrintable(menu->objectName()));
         QCOMPARE(QFontInfo(menu->font()).pixelSize(), QFontInfo(barFont).pixelSize());
+        menu->hide();
+    }
+}
+
+namespace {
+
+// Pixels of `picture` in `area` that stand out from `ground`: the ink of the text drawn there.
+int InkIn(const QImage& picture, const QRect& area, const QColor& ground)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += qAbs(qGray(picture.pixel(x, y)) - qGray(ground.rgb())) > 64 ? 1 : 0;
+    return ink;
+}
+
+} // namespace
+
+void TestMainWindow::dropDownCaptionsWholeInALargeMenuFont()
+{
+    // At a desktop menu font of 16 pixels (12 points) the toolkit cut captions that mix Chinese
+    // and Latin letters to "手机访问本软…Phone". Each unmarked item of an open drop-down must
+    // show as much ink as its caption drawn alone in the same font and colours.
+    const QFont desktopMenu = QApplication::font("QMenu");
+    QFont large = desktopMenu;
+    large.setPixelSize(16);
+    QApplication::setFont(large, "QMenu");
+    auto w = Open();
+    QApplication::setFont(desktopMenu, "QMenu");
+    QCOMPARE(QFontInfo(w->MnuHelp->font()).pixelSize(), 16);
+
+    for (QMenu* menu : {w->MnuFile, w->MnuSet, w->MnuHelp}) {
+        menu->popup(w->mapToGlobal(QPoint(0, 0)));
+        QTRY_VERIFY(menu->isVisible());
+        QImage shown = menu->grab().toImage();
+        shown.setDevicePixelRatio(1);
+        const QColor ground = menu->palette().color(QPalette::Window);
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator() || item->isChecked())
+                continue;
+            const QRect area = menu->actionGeometry(item);
+            QImage alone(area.width() * 2, area.height(), QImage::Format_RGB32);
+            alone.fill(ground);
+            QPainter painter(&alone);
+            painter.setFont(menu->font());
+            painter.setPen(menu->palette().color(QPalette::WindowText));
+            painter.drawText(alone.rect(), Qt::AlignCenter | Qt::TextShowMnemonic, item->text());
+            painter.end();
+            const int whole = InkIn(alone, alone.rect(), ground);
+            const int drawn = InkIn(shown, area, ground);
+            QVERIFY2(drawn >= whole * 9 / 10,
+                     qPrintable(QString("%1: %2 of %3 pixels of ink").arg(item->text()).arg(drawn).arg(whole)));
+        }
         menu->hide();
     }
 }
