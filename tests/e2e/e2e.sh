@@ -136,11 +136,11 @@ wait_window() { wait_for_window "$1\$" || fail "no window named ...$1"; }
 
 # Opens a menu with the access key $1 and waits until it shows, so the next key reaches the
 # menu even when the program is slow (traced, or on a busy machine).
+menu_shown() { (($(xdotool search --all --onlyvisible --pid "$pid" --class . 2>/dev/null | wc -l) > 1)); }
 open_menu() {
-    keys "$1"
-    for _ in $(seq 100); do
-        (($(xdotool search --all --onlyvisible --pid "$pid" --class . 2>/dev/null | wc -l) > 1)) && return
-        sleep 0.05
+    for _ in 1 2 3; do
+        keys "$1"
+        wait_until 40 menu_shown && return
     done
     fail "the menu of $1 did not open"
 }
@@ -160,6 +160,8 @@ for dialog in "a About" "p Code"; do
     start "$root/modal-$key"
     launcher=()
     keys alt+s e
+    # The Set menu has closed once the captions change; the next access key goes to the menu bar.
+    shot_once buttons_shot "$root/modal-$key.png" same "$root/english.png"
     open_menu alt+h
     keys "$key"
     wait_window "$title"
