@@ -1,6 +1,8 @@
 # Shared settings for every target of the project.
 
-# Warnings for one target; errors as well when BRIMSOL_WERROR is on (the presets turn it on).
+# Warnings for one target; errors as well when BRIMSOL_WERROR is on (the release and sanitize
+# presets, which developers and CI build, turn it on; run and system, which users and packagers
+# build, do not).
 function(brimsol_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion
                                            -Wshadow -Wnon-virtual-dtor -Wold-style-cast)
@@ -75,7 +77,8 @@ function(brimsol_add_gtest)
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${ARG_LABEL})
 endfunction()
 
-# One Qt Test program registered with CTest, run on the offscreen platform, labelled gui.
+# One Qt Test program registered with CTest, run on the offscreen platform, labelled gui. A
+# program whose test class is a Qt object turns AUTOMOC on for itself.
 #   brimsol_add_qttest(NAME test_name SOURCES a.cpp LIBS lib1)
 function(brimsol_add_qttest)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
