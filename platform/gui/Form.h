@@ -14,7 +14,8 @@
 // widget, face "宋体" with installed Song/Ming and CJK fallbacks; taken as soon as the layout sets
 // it, before any control exists), the status bar's desktop font, the desktop's menu font on the
 // menu bar and every drop-down menu alike (a drop-down is a window of its own and would otherwise
-// take the toolkit's general font), the text-height scaling rule
+// take the toolkit's general font; their style leaves room for whole captions, DropDownStyle.h),
+// the text-height scaling rule
 // ("textHeight": when the measured height of "0" differs, every position and size is scaled by
 // measured / stored), and the fixed frame (the designed client size, no maximise box;
 // "dialogFrame" true also drops the minimise box).
