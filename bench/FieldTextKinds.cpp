@@ -1,5 +1,6 @@
 #include "FieldTextKinds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,9 +25,12 @@ public:
             return Scientific();
         case TFieldTextKind::SignsAndBlanks:
             return SignedWithBlanks();
+        case TFieldTextKind::LongDigits:
+            return LongDigits();
         case TFieldTextKind::Mixed:
             break;
         }
+        // The five kinds above, as the program's users type them.
         return Make(AllFieldTextKinds[Between(0, 4)]);
     }
 
@@ -69,6 +73,18 @@ private:
         return s + std::to_string(exponent);
     }
 
+    // More significant digits than the 64-bit accumulator holds exactly, so the last ones are
+    // accumulated in rounded steps.
+    std::string LongDigits()
+    {
+        const int digits = Between(20, 30);
+        const int scale = Between(0, std::min(22, digits - 1));
+        std::string s = Integer(digits);
+        if (scale > 0)
+            s.insert(s.size() - static_cast<std::size_t>(scale), ".");
+        return s;
+    }
+
     std::string SignedWithBlanks()
     {
         std::string s(static_cast<std::size_t>(Between(0, 2)), ' ');
@@ -99,6 +115,8 @@ const char* FieldTextKindName(TFieldTextKind kind)
         return "signs-blanks";
     case TFieldTextKind::Mixed:
         return "mixed";
+    case TFieldTextKind::LongDigits:
+        return "20-30-digit";
     }
     return "?";
 }

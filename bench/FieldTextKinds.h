@@ -14,11 +14,12 @@ enum class TFieldTextKind {
     Scientific,     // "4.5123E-17", "7e+3": 1 to 7 digits, exponents -30 ... 30
     SignsAndBlanks, // " -12.5 ", "+7", "  -0.25": a sign, blanks before or after
     Mixed,          // all of the above, interleaved at random
+    LongDigits,     // "31415926535897932384626.43": 20 to 30 significant digits, 0 to 22 after the separator
 };
 
 inline constexpr TFieldTextKind AllFieldTextKinds[] = {
-    TFieldTextKind::Integers,   TFieldTextKind::Decimals,       TFieldTextKind::FifteenDigits,
-    TFieldTextKind::Scientific, TFieldTextKind::SignsAndBlanks, TFieldTextKind::Mixed,
+    TFieldTextKind::Integers,       TFieldTextKind::Decimals, TFieldTextKind::FifteenDigits, TFieldTextKind::Scientific,
+    TFieldTextKind::SignsAndBlanks, TFieldTextKind::Mixed,    TFieldTextKind::LongDigits,
 };
 
 // A short name for benchmark names and tables: "integers", "decimals", "15-digit", ...
