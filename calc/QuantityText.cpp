@@ -69,19 +69,25 @@ struct TNumberText {
 // Any 19 digits make an integer below 10^19, which is below 2^64.
 constexpr std::ptrdiff_t AlwaysExactDigits = 19;
 
-// `leading` and `rest` for the digits from `first` to number.digitsEnd, the separator skipped.
+// `leading` and `rest` for the digits from `first` to number.digitsEnd, the separator skipped,
+// when there are more than AlwaysExactDigits of them: the first 19 always fit, and of the digits
+// after them only the 20th can, since 2^64 has 20 digits.
 void TakeExactDigits(const char* first, TNumberText& number)
 {
     constexpr std::uint64_t limit = ~std::uint64_t{0};
     std::uint64_t leading = 0;
     const char* p = first;
-    for (; p != number.digitsEnd; ++p) {
+    for (std::ptrdiff_t taken = 0; taken < AlwaysExactDigits; ++p) {
         if (!IsDigit(*p))
             continue;
-        const auto d = static_cast<std::uint64_t>(*p - '0');
-        if (leading > (limit - d) / 10)
-            break;
+        leading = leading * 10 + static_cast<std::uint64_t>(*p - '0');
+        ++taken;
+    }
+    if (!IsDigit(*p)) // the separator
+        ++p;
+    if (const auto d = static_cast<std::uint64_t>(*p - '0'); leading <= (limit - d) / 10) {
         leading = leading * 10 + d;
+        ++p;
     }
     number.leading = leading;
     number.rest = p;
@@ -368,6 +374,12 @@ long double TextToQuantity(const std::string& text)
         return PowersOfTen::Scale(SignedInteger(number), number.scale);
     if (fitsInteger && number.scale <= FaultFreeScale)
         return ScaleAndSign(number, static_cast<long double>(number.leading));
+    // More digits than the integer accumulator holds, but each rounded step multiplies by 10 at
+    // most: with their count added to the scale still within range, no step can fault either.
+    // (The separator may be counted among them; one too many only errs on the safe side.)
+    if (const std::ptrdiff_t roundedSteps = number.digitsEnd - number.rest;
+        roundedSteps <= FaultFreeScale && roundedSteps + number.scale <= FaultFreeScale)
+        return ScaleAndSign(number, AccumulateRest(number));
 
     // Otherwise the faults of the rounded steps gather in the sticky flags: cleared once before
     // them, looked at once after them. 10. leaving the extended range anywhere makes the text

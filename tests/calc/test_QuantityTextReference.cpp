@@ -187,6 +187,34 @@ TEST_F(ReferenceSweep, ReadsExtremeScales)
     }
 }
 
+TEST_F(ReferenceSweep, ReadsMoreDigitsThanTheIntegerAccumulatorHolds)
+{
+    // 20 to 30 significant digits, where the first 19 or 20 go into the integer accumulator and
+    // the rest into rounded steps: the separator anywhere, also right after the 19th digit;
+    // leading digits at and around those of 2^64 (18446744073709551616); exponents that keep
+    // the value in range and ones at the edge of the extended range.
+    static const char* const prefixes[] = {"", "1844674407370955161", "18446744073709551615", "18446744073709551616",
+                                           "9999999999999999999"};
+    for (long i = 0; i < 3000 * SweepFactor() && !Exhausted(); ++i) {
+        std::string digits = prefixes[Below(std::size(prefixes))];
+        const std::size_t count = 20 + Below(11);
+        if (digits.empty())
+            digits = static_cast<char>('1' + Below(9));
+        while (digits.size() < count)
+            digits += static_cast<char>('0' + Below(10));
+        digits.resize(count);
+        if (Chance(80)) {
+            const std::size_t point = Chance(20) ? 19 + Below(2) : Below(count + 1);
+            digits.insert(point, ".");
+        }
+        if (Chance(30))
+            digits += "E" + std::to_string(static_cast<int>(Below(61)) - 30);
+        else if (Chance(20))
+            digits += "e" + std::to_string(4880 + Below(52));
+        CompareReading(Chance(30) ? "-" + digits : digits, '.');
+    }
+}
+
 TEST_F(ReferenceSweep, WritesDoublesOfEveryExponent)
 {
     for (long round = 0; round < SweepFactor() && !Exhausted(); ++round) {
