@@ -52,7 +52,7 @@ private:
     bool replaced;
 };
 
-// A well-formed text taken apart by steps 1 to 7: its sign, its digits and the power of ten
+// A well-formed text taken apart by ScanText: its sign, its digits and the power of ten
 // that scales them. The digits are accumulated as acc = acc * 10 + digit, each step rounded to
 // the extended format. While acc stays below 2^64 every step is an integer the 64-bit
 // significand holds exactly, so those leading digits are accumulated in integer arithmetic,
@@ -63,7 +63,7 @@ struct TNumberText {
     std::uint64_t leading = 0;
     const char* rest = nullptr;
     const char* digitsEnd = nullptr;
-    long long scale = 0; // n of step 8: the exponent minus the number of fraction digits
+    long long scale = 0; // the power of ten: the exponent minus the number of fraction digits
 };
 
 // Any 19 digits make an integer below 10^19, which is below 2^64.
@@ -93,16 +93,16 @@ void TakeExactDigits(const char* first, TNumberText& number)
     number.rest = p;
 }
 
-// Steps 1 to 7: false when the text is not well formed. The text's terminating '\0' matches
-// none of the characters looked for, so every loop stops at the end without a bound of its own;
-// only a '\0' separator needs the end tested.
+// Takes the text apart, from the leading blanks to the end of the text; false when it is not
+// well formed. The text's terminating '\0' matches none of the characters looked for, so every
+// loop stops at the end without a bound of its own; only a '\0' separator needs the end tested.
 bool ScanText(const std::string& text, TNumberText& number)
 {
     const char* p = text.c_str();
     const char* const end = p + text.size();
     const char separator = decimalSeparator;
 
-    // 1. leading blanks; 2. sign.
+    // Leading blanks, then the sign.
     while (*p == ' ')
         ++p;
     if (*p == '+' || *p == '-') {
@@ -110,7 +110,7 @@ bool ScanText(const std::string& text, TNumberText& number)
         ++p;
     }
 
-    // 3. integer digits; 4. fraction. The integer accumulator wraps beyond 19 digits; those
+    // The integer digits, then the fraction. The integer accumulator wraps beyond 19 digits; those
     // texts are accumulated again below, digit by digit with the range tested.
     const char* const numberStart = p;
     std::uint64_t acc = 0;
@@ -125,7 +125,7 @@ bool ScanText(const std::string& text, TNumberText& number)
         digitCount += p - fractionStart;
         fractionDigits = std::min(static_cast<long long>(p - fractionStart), FractionDigitsBound);
     }
-    // 5. at least one digit or the separator.
+    // At least one digit or the separator.
     if (p == numberStart)
         return false;
     number.digitsEnd = p;
@@ -136,7 +136,7 @@ bool ScanText(const std::string& text, TNumberText& number)
         TakeExactDigits(numberStart, number);
     }
 
-    // 6. exponent.
+    // The exponent.
     int exponent = 0;
     if (*p == 'E' || *p == 'e') {
         ++p;
@@ -151,7 +151,7 @@ bool ScanText(const std::string& text, TNumberText& number)
             exponent = -exponent;
     }
 
-    // 7. trailing blanks, then the end of the text.
+    // Trailing blanks, then the end of the text.
     while (*p == ' ')
         ++p;
     if (p != end)
@@ -160,7 +160,7 @@ bool ScanText(const std::string& text, TNumberText& number)
     return true;
 }
 
-// Steps 3 and 4 for the digits that did not fit the integer accumulator.
+// The accumulation of the digits that did not fit the integer accumulator, each step rounded.
 long double AccumulateRest(const TNumberText& number)
 {
     long double acc = static_cast<long double>(number.leading);
@@ -170,20 +170,20 @@ long double AccumulateRest(const TNumberText& number)
     return acc;
 }
 
-// Step 9.
+// The text's sign.
 long double ApplySign(const TNumberText& number, long double value)
 {
     return number.negative ? -value : value;
 }
 
-// Steps 8 and 9.
+// The accumulated digits scaled by the power of ten, then the sign.
 long double ScaleAndSign(const TNumberText& number, long double acc)
 {
     return ApplySign(number, PowersOfTen::Scale(acc, number.scale));
 }
 
-// The accumulator of digits that fit a signed integer, with the text's sign: step 9 before
-// step 8, which gives the same value, as rounding to nearest is symmetric. The sign goes into
+// The accumulator of digits that fit a signed integer, with the text's sign: the sign before
+// the scaling, which gives the same value, as rounding to nearest is symmetric. The sign goes into
 // the integer, where it costs no branch that a mix of signs would mispredict; only -0, which
 // no integer holds, takes one.
 long double SignedInteger(const TNumberText& number)
@@ -249,13 +249,14 @@ void WriteFifteenDigits(std::uint64_t n, char* digits)
     WriteDigitPairs(n % TenPow8, digits + TextDigits, 8);
 }
 
-// Steps 2 to 4 of writing: decimal exponent, 18 digits, rounded to 15 digits.
+// The decimal form a finite non-zero magnitude is written from: its decimal exponent and 18
+// digits, rounded to 15 digits.
 TDecimalForm DecimalForm(double magnitude)
 {
     TDecimalForm form{};
     int exponent = PowersOfTen::DecimalExponent(magnitude);
 
-    // 2. digits of magnitude * 10^(18 - E), rounded to an integer, ties to even.
+    // The 18 digits of magnitude * 10^(18 - E), rounded to an integer, ties to even.
     auto eighteen =
         static_cast<std::uint64_t>(FpRoundToInt64(PowersOfTen::Scale(magnitude, DecimalFormDigits - exponent)));
     if (eighteen >= TenPow18) {
@@ -263,7 +264,7 @@ TDecimalForm DecimalForm(double magnitude)
         ++exponent;
     }
 
-    // 3. round half up at the 16th digit; a carry out of the first digit gives 1 and E + 1.
+    // Rounded half up at the 16th digit; a carry out of the first digit gives 1 and E + 1.
     std::uint64_t fifteen = eighteen / 1000;
     if (eighteen % 1000 >= 500)
         ++fifteen;
@@ -272,7 +273,7 @@ TDecimalForm DecimalForm(double magnitude)
         ++exponent;
     }
 
-    // 4. the digits without trailing zeros.
+    // The digits without trailing zeros.
     WriteFifteenDigits(fifteen, form.digits);
     int count = TextDigits;
     while (form.digits[count - 1] == '0')
@@ -382,8 +383,8 @@ long double TextToQuantity(const std::string& text)
         return ScaleAndSign(number, AccumulateRest(number));
 
     // Otherwise the faults of the rounded steps gather in the sticky flags: cleared once before
-    // them, looked at once after them. 10. leaving the extended range anywhere makes the text
-    // not valid; 11. the flags it raised are cleared.
+    // them, looked at once after them. Leaving the extended range anywhere makes the text not
+    // valid; the flags it raised are cleared.
     FpTakeFaults();
     const long double value = ScaleAndSign(number, AccumulateRest(number));
     if ((FpTakeFaults() & (FpOverflow | FpInvalid)) != 0)
@@ -398,7 +399,7 @@ double StoreQuantity(long double value)
 
 std::string QuantityToText(double value)
 {
-    // 1. zero, infinities, NaN.
+    // Zero, infinities, NaN.
     if (value == 0)
         return "0";
     if (std::isnan(value))
@@ -411,7 +412,7 @@ std::string QuantityToText(double value)
     TTextBuilder out;
     if (value < 0)
         out.Add('-');
-    // 5. fixed notation; 6. scientific notation.
+    // Fixed notation in its range, scientific notation outside it.
     if (form.exponent >= FixedLowest && form.exponent <= FixedHighest)
         AddFixed(out, form, separator);
     else

@@ -438,7 +438,8 @@ bool SetFinalPermissions(int fd, const TTarget& target)
     return fchmod(fd, mode) == 0;
 }
 
-// Steps 3 to 7 of ReplaceProfileFile on an open temporary file; false at the first that fails.
+// The steps of ReplaceProfileFile from WriteTemporary to CloseTemporary on an open temporary
+// file; false at the first that fails.
 // The new content is flushed to disk before the rename only when the rename replaces content: a
 // crash between an unflushed rename and the disk catching up could otherwise leave an empty or
 // partial file where the old content was. Where there was none, such a crash costs only the new
@@ -506,7 +507,7 @@ bool ReadProfileFile(const std::string& path, std::string& content)
 
 bool ReplaceProfileFile(const std::string& path, const std::function<std::string(const std::string&)>& edit)
 {
-    // Steps 1 and 2: the file the content goes to, found under the link rule and locked against
+    // ReadOld: the file the content goes to, found under the link rule and locked against
     // the other instances until it is replaced, and its old content, which the edit keeps.
     if (!IsUsablePath(path) || !StepAllowed(ProfileFileStep::ReadOld, path)) {
         return false;
@@ -525,8 +526,8 @@ bool ReplaceProfileFile(const std::string& path, const std::function<std::string
         return true;
     }
 
-    // Steps 3 to 7: a temporary file, the owner's alone, with the new content on disk and then
-    // the old file's permissions.
+    // CreateTemporary to CloseTemporary: a temporary file, the owner's alone, with the new
+    // content on disk and then the old file's permissions.
     if (!StepAllowed(ProfileFileStep::CreateTemporary, path)) {
         return false;
     }
@@ -536,7 +537,7 @@ bool ReplaceProfileFile(const std::string& path, const std::function<std::string
         const bool inPlace = FolderIsShut(errno) && target.file.valid();
         return inPlace && WriteInPlace(target, path, newContent);
     }
-    // Step 8: the rename replaces the old file in one move.
+    // Rename: the rename replaces the old file in one move.
     const bool replacesContent = !oldContent.empty();
     if (!FillTemporary(fd, target, path, newContent, replacesContent) || !StepAllowed(ProfileFileStep::Rename, path)
         || renameat(target.folder.get(), temporaryName.c_str(), target.folder.get(), target.name.c_str()) != 0) {
