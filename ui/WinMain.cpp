@@ -32,11 +32,7 @@ int WinMain()
     } catch (const Exception& e) {
         Application->ShowException(e);
     } catch (...) {
-        try {
-            throw Exception("");
-        } catch (const Exception& e) {
-            Application->ShowException(e);
-        }
+        Application->ShowException(Exception(""));
     }
     return 0;
 }

@@ -180,11 +180,7 @@ void TApplication::DestroyForms()
         FForms.pop_back();
         if (form == FMainForm)
             FMainForm = nullptr;
-        try {
-            delete form;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "brimsol: %s\n", e.what());
-        }
+        delete form; // a destructor reports its own failures: none throws
     }
 }
 

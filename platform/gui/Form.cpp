@@ -59,7 +59,7 @@ int Scaled(int value, int measured, int stored)
 
 } // namespace
 
-TForm::TForm(TComponent* /*Owner*/, const std::string& className, LayoutReader layout) : FClassName(className)
+TForm::TForm(TComponent* /*Owner*/, const std::string& className, LayoutReader layout)
 {
     if (!layout)
         throw EResNotFound::ForResource(className);

@@ -61,8 +61,6 @@ public:
     TForm(TComponent* Owner, const std::string& className, LayoutReader layout);
     ~TForm() override;
 
-    const std::string& ClassName() const { return FClassName; }
-
     void Close();
     // Hides the window for good as the program ends: the toolkit is told that the window is
     // closing, so it sends no pointer events to the controls that are about to go.
@@ -100,7 +98,6 @@ private:
     void WatchForFrame();
     void BelongTo(QWidget* owner);
 
-    std::string FClassName;
     TPosition FPosition = TPosition::poDesigned;
     int FModalResult = mrNone;
     QEventLoop* FModalLoop = nullptr;
