@@ -25,8 +25,10 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <set>
@@ -271,16 +273,18 @@ TRound RunRound(Display* display, TWatcher& watcher, const std::string& program)
         std::perror("mkdtemp");
         std::exit(2);
     }
+    // Copied and removed by the library, not by a shell: any character may be in the names.
     const std::string copy = std::string(folder) + "/program";
-    const std::string command = "cp '" + program + "' '" + copy + "'";
-    if (std::system(command.c_str()) != 0)
+    std::error_code failure;
+    if (!std::filesystem::copy_file(program, copy, failure)) {
+        std::fprintf(stderr, "cannot copy %s: %s\n", program.c_str(), failure.message().c_str());
         std::exit(2);
+    }
     TRound round;
     round.first = RunOnce(display, watcher, program, copy);
     round.later = RunOnce(display, watcher, program, copy);
-    const std::string cleanup = "rm -rf '" + std::string(folder) + "'";
-    if (std::system(cleanup.c_str()) != 0)
-        std::fprintf(stderr, "could not remove %s\n", folder);
+    if (std::filesystem::remove_all(folder, failure) == static_cast<std::uintmax_t>(-1))
+        std::fprintf(stderr, "could not remove %s: %s\n", folder, failure.message().c_str());
     return round;
 }
 
