@@ -26,6 +26,7 @@ start_x_session() {
         # openbox announces itself on the root window before it handles map requests, and a
         # window mapped in between can end it; the command it runs once started marks the moment.
         local ready=$folder/window-manager-ready
+        rm -f "$ready"
         openbox --startup "touch $(printf '%q' "$ready")" >/dev/null 2>&1 &
         x_session_pids+=($!)
         if ! wait_until 200 test -e "$ready"; then
