@@ -69,6 +69,7 @@ TForm::TForm(TComponent* /*Owner*/, const std::string& className, LayoutReader l
     ApplyMenuFont();
     ScaleToTextHeight();
     FixFrame();
+    FFrameExtents.Prefetch(); // when asked early: the answer read while the rest of the start-up runs
 }
 
 TForm::~TForm()

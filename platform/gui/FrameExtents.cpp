@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -64,9 +65,13 @@ const TAtoms& Atoms(xcb_connection_t* connection)
 
 TFrameExtents::~TFrameExtents()
 {
+    xcb_connection_t* connection = Connection();
+    if (!connection)
+        return;
     if (Requested() && !FSupportedRead)
-        if (xcb_connection_t* connection = Connection())
-            xcb_discard_reply(connection, FSupportedCookie);
+        xcb_discard_reply(connection, FSupportedCookie);
+    if (FPrefetchCookie)
+        xcb_discard_reply(connection, FPrefetchCookie);
 }
 
 bool TFrameExtents::Possible()
@@ -122,6 +127,8 @@ std::optional<QMargins> TFrameExtents::Answer(std::chrono::milliseconds timeout)
         }
     }
     // The window manager may have answered already, its event still waiting in the queue.
+    if (!FAnswer && FPrefetchCookie)
+        TakeAnswer(std::exchange(FPrefetchCookie, 0));
     if (!FAnswer)
         ReadAnswer();
     if (!FAnswer && FSupported && FListening) {
@@ -135,14 +142,30 @@ std::optional<QMargins> TFrameExtents::Answer(std::chrono::milliseconds timeout)
     return FAnswer;
 }
 
+void TFrameExtents::Prefetch()
+{
+    xcb_connection_t* connection = Connection();
+    if (!connection || !Requested() || FAnswer || FPrefetchCookie)
+        return;
+    FPrefetchCookie =
+        xcb_get_property(connection, 0, FClient, Atoms(connection).extents, XCB_ATOM_CARDINAL, 0, 4).sequence;
+    xcb_flush(connection);
+}
+
 void TFrameExtents::ReadAnswer()
 {
     xcb_connection_t* connection = Connection();
     if (!connection)
         return;
-    const auto reply = Owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, FClient, Atoms(connection).extents, XCB_ATOM_CARDINAL, 0, 4),
-        nullptr));
+    TakeAnswer(xcb_get_property(connection, 0, FClient, Atoms(connection).extents, XCB_ATOM_CARDINAL, 0, 4).sequence);
+}
+
+void TFrameExtents::TakeAnswer(unsigned cookie)
+{
+    xcb_connection_t* connection = Connection();
+    if (!connection)
+        return;
+    const auto reply = Owned(xcb_get_property_reply(connection, xcb_get_property_cookie_t{cookie}, nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
         return;
     // Left, right, top, bottom.

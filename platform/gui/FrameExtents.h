@@ -38,6 +38,11 @@ public:
     void Request(QWindow* window);
     bool Requested() const { return FClient != 0; }
 
+    // Asks the server for the window's _NET_FRAME_EXTENTS now and takes the reply when Answer()
+    // needs it: made a while after Request(), when the window manager has most likely answered,
+    // the reply is there by then and Answer() waits for nothing.
+    void Prefetch();
+
     std::optional<QMargins> Answer(std::chrono::milliseconds timeout);
 
 protected:
@@ -45,12 +50,14 @@ protected:
 
 private:
     void ReadAnswer();
+    void TakeAnswer(unsigned cookie);
     void StopListening();
 
     std::uint32_t FClient = 0;     // the X window asked about
     unsigned FSupportedCookie = 0; // the pending read of _NET_SUPPORTED
     bool FSupportedRead = false;
     bool FSupported = false;
+    unsigned FPrefetchCookie = 0; // the pending read of _NET_FRAME_EXTENTS, 0 for none
     std::optional<QMargins> FAnswer;
     bool FListening = false;
     QEventLoop* FWait = nullptr;
