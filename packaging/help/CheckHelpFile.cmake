@@ -1,11 +1,17 @@
 # Checks a compiled help file: -DCHM=<path of brimsol.chm> -DPAGES=<list of page paths>.
-# A CHM file starts with the signature "ITSF" and names every page it holds in its directory.
+# A CHM file starts with the signature "ITSF" and names every page it holds in its directory; one
+# built here also has the compiler's clock reading cleared.
 if(NOT EXISTS "${CHM}")
   message(FATAL_ERROR "help file missing: ${CHM}")
 endif()
 file(READ "${CHM}" signature LIMIT 4 HEX)
 if(NOT signature STREQUAL "49545346")  # "ITSF"
   message(FATAL_ERROR "not a compiled help file (first bytes ${signature}): ${CHM}")
+endif()
+# The compiler's clock reading in the header is cleared (clear-chm-times), so builds agree.
+file(READ "${CHM}" clock OFFSET 16 LIMIT 4 HEX)
+if(NOT clock STREQUAL "00000000")
+  message(FATAL_ERROR "the help file keeps the compiler's time stamp (${clock}): ${CHM}")
 endif()
 file(STRINGS "${CHM}" names REGEX "\\.(html|css)")
 string(JOIN "\n" names ${names})
