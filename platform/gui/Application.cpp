@@ -147,6 +147,8 @@ void TApplication::AddForm(TForm* form)
     FForms.push_back(form);
     if (!FMainForm)
         FMainForm = form;
+    else
+        form->PolishWhenShown(); // hidden until asked for: the main window is painted first
 }
 
 void TApplication::Run()

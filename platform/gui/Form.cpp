@@ -294,6 +294,18 @@ void TForm::HideForShutdown()
     QWidget::close(); // the close event below is accepted and the toolkit hides the window
 }
 
+void TForm::PolishWhenShown()
+{
+    // Every widget asks for its styling with a posted request when it is made; showing a window
+    // styles it and all its controls before any of them becomes visible in any case. (Layout
+    // requests stay: a layout that has posted one waits for it.)
+    if (isVisible())
+        return;
+    QCoreApplication::removePostedEvents(this, QEvent::PolishRequest);
+    for (QWidget* child : findChildren<QWidget*>())
+        QCoreApplication::removePostedEvents(child, QEvent::PolishRequest);
+}
+
 void TForm::closeEvent(QCloseEvent* event)
 {
     if (FShuttingDown) {

@@ -65,6 +65,10 @@ public:
     // Hides the window for good as the program ends: the toolkit is told that the window is
     // closing, so it sends no pointer events to the controls that are about to go.
     void HideForShutdown();
+    // Leaves the toolkit's styling of the hidden window and its controls to its first showing
+    // (which does it before anything is drawn), instead of the event loop's first passes, where
+    // it would hold up the first paint of the window the start-up shows.
+    void PolishWhenShown();
     int ShowModal();
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int result);

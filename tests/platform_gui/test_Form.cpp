@@ -47,6 +47,7 @@ private slots:
     void menuItemKeepsItsMark();
     void unmarkedMenuItemShowsNoCheckBox();
     void statusPanelsSplitTheBar();
+    void windowStyledOnlyWhenShownLooksTheSame();
     void closeBoxOfMainFormEndsTheApplication();
 };
 
@@ -343,6 +344,34 @@ void TestForm::statusPanelsSplitTheBar()
     QCOMPARE(form.StatusBar1->Panel(1)->geometry().right() + 1, form.StatusBar1->width());
     QCOMPARE(form.StatusBar1->font().family(), QFontInfo(QGuiApplication::font()).family());
     QCOMPARE(form.StatusBar1->font().pointSizeF(), QGuiApplication::font().pointSizeF());
+}
+
+// A hidden window whose styling and placing wait for its first showing is, once shown, the same
+// as one styled by the event loop right after it was made.
+void TestForm::windowStyledOnlyWhenShownLooksTheSame()
+{
+    TTestForm early(Application);
+    TTestForm deferred(Application);
+    deferred.PolishWhenShown();
+    QCoreApplication::processEvents();
+    QVERIFY(early.BtnOk->testAttribute(Qt::WA_WState_Polished));
+    QVERIFY(!deferred.BtnOk->testAttribute(Qt::WA_WState_Polished));
+    for (TTestForm* form : {&early, &deferred}) {
+        form->SetPosition(TPosition::poDesigned);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+    const QList<QWidget*> earlyWidgets = early.findChildren<QWidget*>();
+    const QList<QWidget*> deferredWidgets = deferred.findChildren<QWidget*>();
+    QCOMPARE(deferredWidgets.size(), earlyWidgets.size());
+    QCOMPARE(deferred.size(), early.size());
+    for (qsizetype i = 0; i < earlyWidgets.size(); ++i) {
+        const QString name = earlyWidgets[i]->objectName() + " " + earlyWidgets[i]->metaObject()->className();
+        QVERIFY2(deferredWidgets[i]->testAttribute(Qt::WA_WState_Polished), qPrintable(name));
+        QCOMPARE(deferredWidgets[i]->geometry(), earlyWidgets[i]->geometry());
+        QCOMPARE(deferredWidgets[i]->font(), earlyWidgets[i]->font());
+        QCOMPARE(deferredWidgets[i]->palette(), earlyWidgets[i]->palette());
+    }
 }
 
 void TestForm::closeBoxOfMainFormEndsTheApplication()
