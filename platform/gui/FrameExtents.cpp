@@ -126,12 +126,19 @@ std::optional<QMargins> TFrameExtents::Answer(std::chrono::milliseconds timeout)
             FSupported = std::find(values, end, Atoms(connection).request) != end;
         }
     }
+    // No window manager, or one that does not know the request: no answer to look for.
+    if (!FSupported && !FAnswer) {
+        if (FPrefetchCookie)
+            xcb_discard_reply(connection, std::exchange(FPrefetchCookie, 0));
+        StopListening();
+        return std::nullopt;
+    }
     // The window manager may have answered already, its event still waiting in the queue.
     if (!FAnswer && FPrefetchCookie)
         TakeAnswer(std::exchange(FPrefetchCookie, 0));
     if (!FAnswer)
         ReadAnswer();
-    if (!FAnswer && FSupported && FListening) {
+    if (!FAnswer && FListening) {
         QEventLoop wait;
         FWait = &wait;
         QTimer::singleShot(timeout, &wait, &QEventLoop::quit);

@@ -7,8 +7,8 @@
 // still unmapped window, and the property-change event of that answer brings it in whenever the
 // toolkit handles its events. Asked early, the answer is there by the time the window is shown.
 // Answer() gives it: already known, or set on the window although its event was not handled yet,
-// or else the property-change event is awaited for at most `timeout` (only when the window manager
-// announces the request in _NET_SUPPORTED; otherwise it would never come).
+// or else the property-change event is awaited for at most `timeout`; all this only when the window
+// manager announces the request in _NET_SUPPORTED (otherwise no answer would ever come).
 // No answer means nullopt: another platform than X11, no window manager or one that does not
 // announce the request, one that did not answer in time, or no request made.
 //
