@@ -12,14 +12,17 @@
 x_session_pids=()
 
 start_x_session() {
-    local folder=$1 size=$2 wm=${3:-}
-    exec 3> "$folder/display"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-    x_session_pids+=($!)
-    wait_until 100 test -s "$folder/display" || true
-    exec 3>&-
-    [[ -s $folder/display ]] || { echo "Xvfb did not start" >&2; return 1; }
-    DISPLAY=":$(cat "$folder/display")"
+    local folder=$1 size=$2 wm=${3:-} attempt
+    # Two servers starting at once may both take a display number whose lock a killed server
+    # left behind, and then neither answers there; the display is tried before it is used, and
+    # a server that does not answer is replaced by one on another number.
+    for attempt in 1 2 3; do
+        start_display_server "$folder" "$size" || return 1
+        wait_until 50 display_answers "$DISPLAY" && break
+        kill "${x_session_pids[-1]}" 2>/dev/null || true
+        unset 'x_session_pids[-1]'
+        ((attempt < 3)) || { echo "Xvfb on $DISPLAY does not answer" >&2; return 1; }
+    done
     export DISPLAY
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
     if [[ $wm == --window-manager ]]; then
@@ -34,6 +37,25 @@ start_x_session() {
             return 1
         fi
     fi
+}
+
+# Starts Xvfb on a free display number, written by Xvfb to <folder>/display once it listens, and
+# sets DISPLAY to it.
+start_display_server() {
+    local folder=$1 size=$2
+    rm -f "$folder/display"
+    exec 3> "$folder/display"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+    x_session_pids+=($!)
+    wait_until 100 test -s "$folder/display" || true
+    exec 3>&-
+    [[ -s $folder/display ]] || { echo "Xvfb did not start" >&2; return 1; }
+    DISPLAY=":$(cat "$folder/display")"
+}
+
+# Whether the X server of display $1 takes a connection and answers a request.
+display_answers() {
+    xprop -root -display "$1" WM_NAME >/dev/null 2>&1
 }
 
 # Ends every process start_x_session started (and any the caller added to x_session_pids).

@@ -174,7 +174,7 @@ for dialog in "a About" "p Code"; do
     fi
 done
 
-step "the X server killed under the program: the setting is written before it ends"
+step "the X server ends under the program: the setting is written before it ends"
 # On a display of its own, which this case ends.
 lost_display() {
     local dir=$root/lost-display code=0
@@ -186,7 +186,9 @@ lost_display() {
     "$dir/brimsol" 2> "$dir/stderr" &
     local app=$!
     wait_for_main_window "$app" "$dir/stderr" || fail "$main_window_failure"
-    kill -KILL "${x_session_pids[0]}"
+    # Ended as a session's server is, so it takes its display's lock with it: a lock left behind
+    # by a killed server can be taken by two servers starting at once elsewhere in the suite.
+    kill -TERM "${x_session_pids[0]}"
     timeout 20 tail --pid="$app" -f /dev/null || fail "program did not end after the X server went"
     wait "$app" || code=$?
     [[ $code -eq 1 ]] || fail "exit code $code after the X server went: $(cat "$dir/stderr")"
