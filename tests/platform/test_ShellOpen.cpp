@@ -239,6 +239,14 @@ TEST_F(FakeDesktop, AHangingQueryLeavesTheEventLoopRunningAndIsAskedOnce)
     EXPECT_EQ(Lines("asked").size(), 1) << Lines("asked").join(' ').toStdString();
 }
 
+// AddressSanitizer keeps freed memory in quarantine (256 MB by default) before it reuses it, so
+// under it the peak counts every chunk that was read and dropped, not what was kept.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeakCountsFreedMemory = true;
+#else
+constexpr bool kPeakCountsFreedMemory = false;
+#endif
+
 long PeakResidentKiB()
 {
     rusage usage{};
@@ -256,6 +264,8 @@ TEST_P(FloodingQuery, KeepsAtMostTheFirstLine)
     WriteFile("flood", GetParam());
     const long before = PeakResidentKiB();
     EXPECT_EQ(AskAndWait(), true);
+    if (kPeakCountsFreedMemory)
+        GTEST_SKIP() << "the answer was right; the memory bound is not measurable under AddressSanitizer";
     EXPECT_LT(PeakResidentKiB() - before, 64 * 1024) << "peak resident memory grew by KiB";
 }
 
