@@ -5,7 +5,8 @@
 # Without options it writes the README's pictures into this folder. --scale runs the program on a
 # screen scaled by <factor> (QT_SCALE_FACTOR, as a high-density desktop does), --dark with a dark
 # palette from the qt6ct platform theme (its "darker" colour scheme); --into writes elsewhere.
-# --dark needs qt6ct installed (scripts/install-deps.sh).
+# --dark needs the Debian package qt6ct, which scripts/install-deps.sh does not install (only the
+# pictures use it): without it the toolkit would quietly draw in its light palette.
 # The site code of each site-code picture must read back as the web address (zbarimg).
 set -euo pipefail
 program=$(readlink -f "$1")
@@ -31,6 +32,7 @@ start_x_session "$folder" "$(px 1280)x$(px 800)" --window-manager
 
 environment=(QT_SCALE_FACTOR="$scale")
 if [[ -n $dark ]]; then
+    [[ -f /usr/share/qt6ct/colors/darker.conf ]] || { echo "--dark needs qt6ct (apt-get install qt6ct)" >&2; exit 1; }
     mkdir -p "$folder/config/qt6ct"
     # The toolkit's own default font (qt6ct would use 12 points), so only the colours differ.
     printf '[Appearance]\ncustom_palette=true\ncolor_scheme_path=%s\nstyle=Fusion\n[Fonts]\ngeneral="%s"\n' \
