@@ -131,6 +131,7 @@ void TForm::AskForFrameEarly()
     // resize differently (no resize handle). Its final size follows once the layout is read.
     ApplyFrameFlags();
     setFixedSize(size());
+    FFixedEarly = true;
     winId();
     FFrameExtents.Request(windowHandle());
 }
@@ -207,8 +208,13 @@ void TForm::FixFrame()
 
     const int clientWidth = property(kClientWidth).toInt();
     const int clientHeight = property(kClientHeight).toInt();
-    if (clientWidth <= 0 || clientHeight <= 0)
+    if (clientWidth <= 0 || clientHeight <= 0) {
+        if (FFixedEarly) { // no designed size after all: the window keeps its free size
+            setMinimumSize(0, 0);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
         return;
+    }
     // The client area excludes the menu bar, as on the desktop the layout was designed for.
     const QWidget* menu = menuWidget();
     const int menuHeight = menu ? menu->sizeHint().height() : 0;

@@ -111,6 +111,7 @@ private:
     TFrameExtents FFrameExtents;
     std::vector<std::function<void()>> FAfterFirstPaint;
     bool FPainted = false;
+    bool FFixedEarly = false; // fixed in size while its layout was read, to ask for its frame
     QPointer<QWidget> FOwner; // the window a dialog frame belongs to while it is shown modally
 };
 
