@@ -16,10 +16,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=scripts/x-session.sh source-path=SCRIPTDIR/..
+source "$source/scripts/x-session.sh"
 
 prefix="$work/my apps/it's \"brim\" \$HOME \`false\` 100%"
 data=$work/data
@@ -78,11 +76,7 @@ check_entry "$work/odd.desktop" "$odd"
 # closing the window does; it is sent once the program has its handler (SigCgt bit 15).
 QT_QPA_PLATFORM=offscreen "$program" >"$work/out" 2>&1 &
 pid=$!
-for _ in $(seq 100); do
-  mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
-  (((16#$mask >> 14) & 1)) && break
-  sleep 0.1
-done
+wait_for_signal_handler "$pid" 15 || fail "the program does not handle SIGTERM: $(cat "$work/out")"
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?

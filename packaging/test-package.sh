@@ -15,9 +15,8 @@
 set -euo pipefail
 source=$(readlink -f "$1") build=$2 id=$3
 skip() { echo "SKIPPED: $*"; exit 77; }
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# shellcheck disable=SC2317 # called below; the one-line functions above mislead the check
-step() { echo "--- $*"; }
+# shellcheck source=scripts/x-session.sh source-path=SCRIPTDIR/..
+source "$source/scripts/x-session.sh"
 
 [[ ${BRIMSOL_TEST_MACHINE_WIDE:-} == 1 ]] \
     || skip "installs a package machine-wide; set BRIMSOL_TEST_MACHINE_WIDE=1 to run it (.ci/run does)"
@@ -40,8 +39,6 @@ dpkg_waiting() {
     return 1
 }
 
-# shellcheck source=scripts/x-session.sh source-path=SCRIPTDIR/..
-source "$source/scripts/x-session.sh"
 work=$(mktemp -d)
 chmod 755 "$work"
 we_installed=0
@@ -151,13 +148,18 @@ run_as_user() {
     app=$!
     wait_for_main_window "$app" "$work/stderr" || fail "$main_window_failure"
     xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-    sleep 0.3
+    wait_until 100 window_is_active "$win" || fail "the main window did not become active"
 }
-keys() { xdotool key --clearmodifiers --delay 40 "$@"; sleep 0.2; }
+# The session script's keys, then a pause for a menu to close: what follows is the window
+# manager's alt+F4, which goes astray while a drop-down still holds the keyboard.
+menu_keys() {
+    keys "$@"
+    sleep 0.2
+}
 opened_after() {
     rm -f "$home/opened"
-    keys "$@"
-    for _ in $(seq 50); do [[ -s $home/opened ]] && break; sleep 0.1; done
+    menu_keys "$@"
+    wait_until 100 test -s "$home/opened" || true
     cat "$home/opened" 2>/dev/null
 }
 finished() {
@@ -181,24 +183,24 @@ opened=$(opened_after alt+h c)
 [[ $opened == file:///usr/share/brimsol/brimsol.chm ]] || fail "with a viewer Help opened '$opened'"
 # The language chosen is kept in the user's config folder, since /usr/bin is shut to the user,
 # and a second run keeps its own choice there.
-keys alt+s e
-keys alt+F4
+menu_keys alt+s e
+menu_keys alt+F4
 finished
 settings=$home/.config/brimsol/brimsol.ini
 grep -qx 'bChinese=0' "$settings" 2>/dev/null || fail "setting not kept in $settings: $(cat "$settings" 2>&1)"
 [[ $(stat -c '%U %a' "$home/.config/brimsol") == "nobody 700" ]] || fail "config folder: $(stat -c '%U %a' "$home/.config/brimsol")"
 [[ ! -e /usr/bin/brimsol.ini ]] || fail "settings written beside the installed program"
 run_as_user
-keys alt+s e
-keys alt+s c
-keys alt+F4
+menu_keys alt+s e
+menu_keys alt+s c
+menu_keys alt+F4
 finished
 grep -qx 'bChinese=1' "$settings" || fail "second run did not keep its choice: $(cat "$settings")"
 # Root may write the program's folder, but the package manager owns it: root's choice goes to
 # root's own config folder too, and nothing is left beside the program to outlive the package.
 run_as_user root
-keys alt+s e
-keys alt+F4
+menu_keys alt+s e
+menu_keys alt+F4
 finished
 grep -qx 'bChinese=0' "$work/root-home/.config/brimsol/brimsol.ini" 2>/dev/null \
     || fail "root's setting not kept in its config folder"
@@ -206,8 +208,8 @@ grep -qx 'bChinese=0' "$work/root-home/.config/brimsol/brimsol.ini" 2>/dev/null 
 # Without HOME (a service's environment) there is no config folder: the choice is not kept, and
 # still nothing is written beside the program.
 run_as_user root no-home
-keys alt+s e
-keys alt+F4
+menu_keys alt+s e
+menu_keys alt+F4
 finished
 [[ ! -e /usr/bin/brimsol.ini ]] || fail "root without HOME wrote the settings beside the program"
 grep -qx 'Unable to write to /usr/bin/brimsol.ini' "$work/stderr" \
