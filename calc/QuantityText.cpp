@@ -24,6 +24,19 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Past a run of blanks that starts at p. Fields that have blanks have one or two, a number that
+// changes from text to text, so a loop's exit would be mispredicted: the second blank is stepped
+// over without a branch, and the loop is left to longer runs. Whether there are blanks at all is
+// left to the caller's branch, which texts without any predict well.
+const char* SkipBlanks(const char* p)
+{
+    ++p;
+    p += *p == ' ';
+    while (*p == ' ')
+        ++p;
+    return p;
+}
+
 // The x87 setting of a text reading. A caller whose control word already works as FpControlWord
 // (the program's own, or Linux's default) keeps it: loading a different control word costs more
 // than the whole reading. Any other is replaced for the reading and put back afterwards, with no
@@ -103,8 +116,8 @@ bool ScanText(const std::string& text, TNumberText& number)
     const char separator = decimalSeparator;
 
     // Leading blanks, then the sign.
-    while (*p == ' ')
-        ++p;
+    if (*p == ' ')
+        p = SkipBlanks(p);
     if (*p == '+' || *p == '-') {
         number.negative = *p == '-';
         ++p;
@@ -152,8 +165,8 @@ bool ScanText(const std::string& text, TNumberText& number)
     }
 
     // Trailing blanks, then the end of the text.
-    while (*p == ' ')
-        ++p;
+    if (*p == ' ')
+        p = SkipBlanks(p);
     if (p != end)
         return false;
     number.scale = exponent - fractionDigits;
