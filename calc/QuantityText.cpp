@@ -84,19 +84,25 @@ constexpr std::ptrdiff_t AlwaysExactDigits = 19;
 
 // `leading` and `rest` for the digits from `first` to number.digitsEnd, the separator skipped,
 // when there are more than AlwaysExactDigits of them: the first 19 always fit, and of the digits
-// after them only the 20th can, since 2^64 has 20 digits.
-void TakeExactDigits(const char* first, TNumberText& number)
+// after them only the 20th can, since 2^64 has 20 digits. The first 19 lie in at most two runs,
+// the `integerDigits` before the separator and those after it, each taken without a test per
+// character.
+void TakeExactDigits(const char* first, std::ptrdiff_t integerDigits, TNumberText& number)
 {
     constexpr std::uint64_t limit = ~std::uint64_t{0};
     std::uint64_t leading = 0;
     const char* p = first;
-    for (std::ptrdiff_t taken = 0; taken < AlwaysExactDigits; ++p) {
-        if (!IsDigit(*p))
-            continue;
-        leading = leading * 10 + static_cast<std::uint64_t>(*p - '0');
-        ++taken;
+    const auto takeRun = [&](std::ptrdiff_t count) {
+        for (const char* const stop = p + count; p != stop; ++p)
+            leading = leading * 10 + static_cast<std::uint64_t>(*p - '0');
+    };
+    const std::ptrdiff_t fromInteger = std::min(integerDigits, AlwaysExactDigits);
+    takeRun(fromInteger);
+    if (fromInteger < AlwaysExactDigits) {
+        ++p; // the separator
+        takeRun(AlwaysExactDigits - fromInteger);
     }
-    if (!IsDigit(*p)) // the separator
+    if (!IsDigit(*p)) // the separator, right after 19 integer digits
         ++p;
     if (const auto d = static_cast<std::uint64_t>(*p - '0'); leading <= (limit - d) / 10) {
         leading = leading * 10 + d;
@@ -129,7 +135,8 @@ bool ScanText(const std::string& text, TNumberText& number)
     std::uint64_t acc = 0;
     while (IsDigit(*p))
         acc = acc * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    std::ptrdiff_t digitCount = p - numberStart;
+    const std::ptrdiff_t integerDigits = p - numberStart;
+    std::ptrdiff_t digitCount = integerDigits;
     long long fractionDigits = 0;
     if (*p == separator && p != end) {
         const char* const fractionStart = ++p;
@@ -146,7 +153,7 @@ bool ScanText(const std::string& text, TNumberText& number)
         number.leading = acc;
         number.rest = p;
     } else {
-        TakeExactDigits(numberStart, number);
+        TakeExactDigits(numberStart, integerDigits, number);
     }
 
     // The exponent.
