@@ -3,8 +3,9 @@
 # developer's machine) and in debian/control's Build-Depends (for dpkg-buildpackage, apt-get
 # build-dep). Checks that both name the same packages, apart from what each gets elsewhere:
 # the compiler comes with build-essential for a package build, and debhelper-compat is the
-# package build's own. The tools that build the package (debhelper, dpkg-dev) must be in
-# install-deps.sh as well, since the test run builds it.
+# package build's own. The tools that build the package (debhelper, dpkg-dev, and
+# build-essential, which dpkg-buildpackage checks for) must be in install-deps.sh as well, since
+# the test run builds it.
 #   test-build-depends.sh <source folder>
 set -euo pipefail
 source=$1
@@ -31,7 +32,7 @@ only_script=$(comm -23 <(echo "$scripted") <(echo "$controlled"))
 only_control=$(comm -13 <(echo "$scripted") <(echo "$controlled"))
 [[ -z $only_script ]] || fail "in install-deps.sh's build group, not in Build-Depends: $only_script"
 [[ -z $only_control ]] || fail "in Build-Depends, not in install-deps.sh's build group: $only_control"
-for tool in debhelper dpkg-dev; do
+for tool in debhelper dpkg-dev build-essential; do
     array test | grep -qx "$tool" || fail "install-deps.sh does not install $tool, which builds the package"
 done
 echo "same build packages in both: $(echo "$controlled" | tr '\n' ' ')"

@@ -37,8 +37,9 @@ test=(
   clang libclang-rt-14-dev
   # desktop integration checks
   desktop-file-utils appstream file
-  # the Debian package: its build (debian/), its checker
-  dpkg-dev debhelper lintian
+  # the Debian package: its build (debian/; dpkg-buildpackage asks for build-essential), its
+  # checker
+  dpkg-dev debhelper build-essential lintian
   # privilege drop for permission tests run as root
   util-linux
 )
