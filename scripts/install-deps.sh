@@ -60,7 +60,7 @@ if ((${#missing[@]})); then
   if ((EUID != 0)); then
     if ! command -v sudo >/dev/null; then
       echo "Missing Debian packages; as root, run:" >&2
-      echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+      echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
       exit 1
     fi
     sudo_cmd=(sudo)
