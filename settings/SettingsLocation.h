@@ -1,7 +1,7 @@
 #pragma once
 // Where the bytes of the settings file are kept. The settings file lies beside the executable.
 // Where this user may neither write nor create it there (a program installed into a system
-// folder such as /usr/lib/brimsol), the user's own copy in $XDG_CONFIG_HOME/brimsol/ (by default
+// folder such as /usr/bin), the user's own copy in $XDG_CONFIG_HOME/brimsol/ (by default
 // ~/.config/brimsol/) stands in for it: reads come from that copy once it exists, and writes go
 // to it, so each user keeps their own choice. A file beside the executable that the user may
 // write, or create, is used as it is, and the per-user copy is then never looked at. A program
@@ -11,7 +11,7 @@
 #include <string>
 
 // The per-user copy of the settings file `fileName`: the configuration folder, "brimsol", and
-// the file's own name (/usr/lib/brimsol/brimsol.ini -> ~/.config/brimsol/brimsol.ini). Empty
+// the file's own name (/usr/bin/brimsol.ini -> ~/.config/brimsol/brimsol.ini). Empty
 // when the user has no configuration folder (neither XDG_CONFIG_HOME nor HOME is absolute).
 std::string PerUserSettingsFile(const std::string& fileName);
 
