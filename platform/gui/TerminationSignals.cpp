@@ -31,8 +31,10 @@ extern "C" void OnTerminationSignal(int)
 {
     const int savedErrno = errno;
     const char byte = 1;
-    const ssize_t written = write(gPipe[1], &byte, 1); // async-signal-safe
-    (void)written;                                     // a full pipe already holds a pending request
+    // write is async-signal-safe; a full pipe already holds a pending request, so its result
+    // needs no look.
+    const ssize_t written = write(gPipe[1], &byte, 1);
+    (void)written;
     errno = savedErrno;
 }
 
