@@ -1,8 +1,12 @@
 #include "platform/gui/Controls.h"
 
+#include "platform/gui/EventGuard.h"
 #include "platform/gui/Form.h"
 
 #include <QPainter>
+#include <QTimer>
+
+#include <exception>
 
 TButton::TButton(QWidget* parent) : QPushButton(parent)
 {
@@ -51,7 +55,17 @@ void TImage::paintEvent(QPaintEvent* event)
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (FSizedPicture.size() != pixels || !qFuzzyCompare(FSizedPicture.devicePixelRatio(), ratio)) {
-        FSizedPicture = QPixmap::fromImage(FMakeSizedPicture(pixels));
+        try {
+            FSizedPicture = QPixmap::fromImage(FMakeSizedPicture(pixels));
+        } catch (...) {
+            // Reported from the event loop, not from within the paint; the area stays empty
+            // at this size, so the failure is not made and reported again at every paint.
+            FSizedPicture = QPixmap(pixels);
+            FSizedPicture.fill(Qt::transparent);
+            QTimer::singleShot(0, this, [this, failure = std::current_exception()] {
+                RunGuarded(this, [&failure] { std::rethrow_exception(failure); });
+            });
+        }
         FSizedPicture.setDevicePixelRatio(ratio);
     }
     QPainter painter(this);

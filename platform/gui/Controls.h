@@ -64,7 +64,8 @@ public:
 // SetSizedPicture takes instead a maker of a picture for the control's whole area, given in the
 // screen's own pixels (the control's size times the screen's pixel ratio): it is made when the
 // control is first drawn and again when that size changes, and drawn one picture pixel to one
-// screen pixel, so a picture of whole-pixel squares stays sharp at any scale.
+// screen pixel, so a picture of whole-pixel squares stays sharp at any scale. A maker that fails
+// leaves the area empty and its failure goes to the application's error display.
 class TImage : public QLabel {
     Q_OBJECT
 

@@ -1,13 +1,13 @@
 #include "platform/gui/FrameExtents.h"
 
+#include "platform/gui/XcbClient.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
-
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,13 +25,19 @@ template <class Reply> ReplyPtr<Reply> Owned(Reply* reply)
 }
 
 // The X connection of the toolkit, or null on another platform (the offscreen one offers the
-// same interface without a connection).
+// same interface without a connection) and where the client library's functions are not to be had.
 xcb_connection_t* Connection()
 {
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
+    return x11 && LoadedXcbClient() ? x11->connection() : nullptr;
+}
+
+// The client library's functions: called only where Connection() gave a connection.
+const TXcbClient& Xcb()
+{
+    return *LoadedXcbClient();
 }
 
 struct TAtoms {
@@ -50,10 +56,10 @@ const TAtoms& Atoms(xcb_connection_t* connection)
         const char* const names[] = {"_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_NET_SUPPORTED"};
         xcb_intern_atom_cookie_t cookies[3];
         for (int i = 0; i < 3; ++i)
-            cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
+            cookies[i] = Xcb().intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
         xcb_atom_t values[3];
         for (int i = 0; i < 3; ++i) {
-            const auto reply = Owned(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+            const auto reply = Owned(Xcb().intern_atom_reply(connection, cookies[i], nullptr));
             values[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         }
         return TAtoms{values[0], values[1], values[2]};
@@ -69,9 +75,9 @@ TFrameExtents::~TFrameExtents()
     if (!connection)
         return;
     if (Requested() && !FSupportedRead)
-        xcb_discard_reply(connection, FSupportedCookie);
+        Xcb().discard_reply(connection, FSupportedCookie);
     if (FPrefetchCookie)
-        xcb_discard_reply(connection, FPrefetchCookie);
+        Xcb().discard_reply(connection, FPrefetchCookie);
 }
 
 bool TFrameExtents::Possible()
@@ -85,15 +91,15 @@ void TFrameExtents::Request(QWindow* window)
     if (!connection || !window || Requested())
         return;
     const auto client = static_cast<xcb_window_t>(window->winId());
-    const xcb_query_tree_cookie_t tree = xcb_query_tree(connection, client);
+    const xcb_query_tree_cookie_t tree = Xcb().query_tree(connection, client);
     const TAtoms& atoms = Atoms(connection); // its round trip brings the tree's reply too
-    const auto treeReply = Owned(xcb_query_tree_reply(connection, tree, nullptr));
+    const auto treeReply = Owned(Xcb().query_tree_reply(connection, tree, nullptr));
     if (!treeReply || !atoms.Complete())
         return;
 
     // Whether the window manager announces the request is read when the answer is needed.
     FSupportedCookie =
-        xcb_get_property(connection, 0, treeReply->root, atoms.supported, XCB_ATOM_ATOM, 0, 1024).sequence;
+        Xcb().get_property(connection, 0, treeReply->root, atoms.supported, XCB_ATOM_ATOM, 0, 1024).sequence;
     FClient = client;
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
         dispatcher->installNativeEventFilter(this);
@@ -105,10 +111,10 @@ void TFrameExtents::Request(QWindow* window)
     message.format = 32;
     message.window = client;
     message.type = atoms.request;
-    xcb_send_event(connection, 0, treeReply->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
+    Xcb().send_event(connection, 0, treeReply->root,
+                     XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                     reinterpret_cast<const char*>(&message));
+    Xcb().flush(connection);
 }
 
 std::optional<QMargins> TFrameExtents::Answer(std::chrono::milliseconds timeout)
@@ -119,17 +125,17 @@ std::optional<QMargins> TFrameExtents::Answer(std::chrono::milliseconds timeout)
     if (!FSupportedRead) {
         FSupportedRead = true;
         const auto reply =
-            Owned(xcb_get_property_reply(connection, xcb_get_property_cookie_t{FSupportedCookie}, nullptr));
+            Owned(Xcb().get_property_reply(connection, xcb_get_property_cookie_t{FSupportedCookie}, nullptr));
         if (reply && reply->format == 32) {
-            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-            const xcb_atom_t* end = values + xcb_get_property_value_length(reply.get()) / 4;
+            const auto* values = static_cast<const xcb_atom_t*>(Xcb().get_property_value(reply.get()));
+            const xcb_atom_t* end = values + Xcb().get_property_value_length(reply.get()) / 4;
             FSupported = std::find(values, end, Atoms(connection).request) != end;
         }
     }
     // No window manager, or one that does not know the request: no answer to look for.
     if (!FSupported && !FAnswer) {
         if (FPrefetchCookie)
-            xcb_discard_reply(connection, std::exchange(FPrefetchCookie, 0));
+            Xcb().discard_reply(connection, std::exchange(FPrefetchCookie, 0));
         StopListening();
         return std::nullopt;
     }
@@ -155,8 +161,8 @@ void TFrameExtents::Prefetch()
     if (!connection || !Requested() || FAnswer || FPrefetchCookie)
         return;
     FPrefetchCookie =
-        xcb_get_property(connection, 0, FClient, Atoms(connection).extents, XCB_ATOM_CARDINAL, 0, 4).sequence;
-    xcb_flush(connection);
+        Xcb().get_property(connection, 0, FClient, Atoms(connection).extents, XCB_ATOM_CARDINAL, 0, 4).sequence;
+    Xcb().flush(connection);
 }
 
 void TFrameExtents::ReadAnswer()
@@ -164,7 +170,7 @@ void TFrameExtents::ReadAnswer()
     xcb_connection_t* connection = Connection();
     if (!connection)
         return;
-    TakeAnswer(xcb_get_property(connection, 0, FClient, Atoms(connection).extents, XCB_ATOM_CARDINAL, 0, 4).sequence);
+    TakeAnswer(Xcb().get_property(connection, 0, FClient, Atoms(connection).extents, XCB_ATOM_CARDINAL, 0, 4).sequence);
 }
 
 void TFrameExtents::TakeAnswer(unsigned cookie)
@@ -172,11 +178,11 @@ void TFrameExtents::TakeAnswer(unsigned cookie)
     xcb_connection_t* connection = Connection();
     if (!connection)
         return;
-    const auto reply = Owned(xcb_get_property_reply(connection, xcb_get_property_cookie_t{cookie}, nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+    const auto reply = Owned(Xcb().get_property_reply(connection, xcb_get_property_cookie_t{cookie}, nullptr));
+    if (!reply || reply->format != 32 || Xcb().get_property_value_length(reply.get()) != 16)
         return;
     // Left, right, top, bottom.
-    const auto* frame = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    const auto* frame = static_cast<const uint32_t*>(Xcb().get_property_value(reply.get()));
     FAnswer = QMargins(static_cast<int>(frame[0]), static_cast<int>(frame[2]), static_cast<int>(frame[1]),
                        static_cast<int>(frame[3]));
 }

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,7 @@ private slots:
     void controlsAreBornInTheWindowFont();
     void onShowRunsBeforeVisible();
     void onShowFailureIsShownAndShowingGoesOn();
+    void failedPictureIsReportedOnceOutsideThePaint();
     void centredOnceThenDesigned();
     void showModalEndsWithButtonResult();
     void showModalEndsWithCloseAsCancel_data();
@@ -195,6 +197,29 @@ void TestForm::onShowFailureIsShownAndShowingGoesOn()
     QVERIFY(form.isVisible());
     QCOMPARE(recorder.Boxes.size(), 1u);
     QCOMPARE(recorder.Boxes[0].Text, std::string("'x' is not a valid floating point value."));
+}
+
+void TestForm::failedPictureIsReportedOnceOutsideThePaint()
+{
+    // A picture whose maker fails (its library missing) must not throw through the toolkit's
+    // paint, nor report the failure again at every later paint of the same size.
+    TTestForm form(Application);
+    auto* image = new TImage(form.centralWidget());
+    image->setGeometry(10, 10, 40, 40);
+    int made = 0;
+    image->SetSizedPicture([&made](const QSize&) -> QImage {
+        ++made;
+        throw std::runtime_error("The QR code library cannot be used");
+    });
+    TMessageBoxRecorder recorder;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(recorder.Boxes.size(), 1u);
+    QVERIFY(recorder.Boxes[0].Text.find("The QR code library cannot be used") != std::string::npos);
+    image->repaint();
+    QTest::qWait(20);
+    QCOMPARE(made, 1);
+    QCOMPARE(recorder.Boxes.size(), 1u);
 }
 
 void TestForm::centredOnceThenDesigned()
