@@ -3,7 +3,8 @@
 // in English, shown modally from Help > About. Its behaviour comes from its stored layout and
 // TForm: the OK button holds the focus and is the default button, so Enter (or a click) ends the
 // showing with ModalResult 1; the close box ends it with 2; Esc does nothing. Centred on the
-// screen at the first showing only, it reappears wherever the user last left it.
+// screen at the first showing only, it reappears wherever the user last left it. Made at start,
+// it reads its layout when first shown (TBuild::WhenFirstShown).
 
 #include "platform/gui/Form.h"
 #include "ui_UAboutBox.h"

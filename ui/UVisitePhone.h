@@ -3,7 +3,7 @@
 // camera, shown modally from Help > Phone. The close button holds the focus, so Enter, Space or a
 // click run BtnCloseClick, which ends the showing with ModalResult 2, as the close box does; Esc
 // does nothing. Centred on the desktop at the first showing only, it reappears wherever the user
-// last left it.
+// last left it. Made at start, it reads its layout when first shown (TBuild::WhenFirstShown).
 
 #include "platform/gui/Form.h"
 #include "ui_UVisitePhone.h"

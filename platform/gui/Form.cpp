@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -59,10 +60,20 @@ int Scaled(int value, int measured, int stored)
 
 } // namespace
 
-TForm::TForm(TComponent* /*Owner*/, const std::string& className, LayoutReader layout)
+TForm::TForm(TComponent* /*Owner*/, const std::string& className, LayoutReader layout, TBuild build)
+    : FLayout(std::move(layout))
 {
-    if (!layout)
+    if (!FLayout)
         throw EResNotFound::ForResource(className);
+    if (build == TBuild::AtOnce)
+        EnsureBuilt();
+}
+
+void TForm::EnsureBuilt()
+{
+    if (Built())
+        return;
+    const LayoutReader layout = std::exchange(FLayout, nullptr);
     layout(this); // sets the window font first of all (see event())
     FPosition = PositionFromName(property(kPosition).toString());
     ApplyStatusBarFont();
@@ -70,6 +81,16 @@ TForm::TForm(TComponent* /*Owner*/, const std::string& className, LayoutReader l
     ScaleToTextHeight();
     FixFrame();
     FFrameExtents.Prefetch(); // when asked early: the answer read while the rest of the start-up runs
+    for (const auto& work : std::exchange(FWhenBuilt, {}))
+        work();
+}
+
+void TForm::WhenBuilt(std::function<void()> work)
+{
+    if (Built())
+        work();
+    else
+        FWhenBuilt.push_back(std::move(work));
 }
 
 TForm::~TForm()
@@ -223,6 +244,8 @@ void TForm::FixFrame()
 
 void TForm::setVisible(bool visible)
 {
+    if (visible)
+        EnsureBuilt();
     if (visible && !isVisible()) {
         if (OnShow)
             RunGuarded(this, [this] { OnShow(this); });

@@ -10,6 +10,17 @@
 //
 // The TForm constructor reads the layout before anything else of the window is built; a window
 // without a layout (an empty reader) fails with EResNotFound "Resource <class> not found".
+// A window made at start that may never be shown (a dialog) is better built when first shown:
+// TBuild::WhenFirstShown keeps the reader and reads the layout just before the first showing, or
+// when EnsureBuilt() is called; until then the window has no controls (its Ui:: pointers, value-
+// initialised as below, are null). The window's own work that needs its controls goes to
+// WhenBuilt(), which runs it right after the layout is read:
+//
+//   TAboutBox::TAboutBox(TComponent* Owner)
+//       : Ui::TAboutBox(), TForm(Owner, "TAboutBox", StoredLayout<Ui::TAboutBox>(*this), TBuild::WhenFirstShown)
+//   {
+//       WhenBuilt([this] { Copyright->SetCaption(...); });
+//   }
 // Reading the layout also applies the window font (dynamic property "fontPixelSize" of the top
 // widget, face "宋体" with installed Song/Ming and CJK fallbacks; taken as soon as the layout sets
 // it, before any control exists), the status bar's desktop font, the desktop's menu font on the
@@ -50,6 +61,9 @@ class QEventLoop;
 
 enum class TPosition { poDesigned, poScreenCenter, poDesktopCenter };
 
+// When a window reads its stored layout: in its constructor, or just before it is first shown.
+enum class TBuild { AtOnce, WhenFirstShown };
+
 inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
 inline constexpr int mrCancel = 2;
@@ -58,8 +72,13 @@ class TForm : public QMainWindow {
 public:
     using LayoutReader = std::function<void(QMainWindow*)>;
 
-    TForm(TComponent* Owner, const std::string& className, LayoutReader layout);
+    TForm(TComponent* Owner, const std::string& className, LayoutReader layout, TBuild build = TBuild::AtOnce);
     ~TForm() override;
+
+    // Reads the layout now unless it has been read: for whoever needs the controls of a window
+    // built when first shown before it is shown.
+    void EnsureBuilt();
+    bool Built() const { return !FLayout; }
 
     void Close();
     // Hides the window for good as the program ends: the toolkit is told that the window is
@@ -84,6 +103,9 @@ public:
     void AfterFirstPaint(std::function<void()> work);
 
 protected:
+    // Runs `work` once the layout has been read: at once if it has been.
+    void WhenBuilt(std::function<void()> work);
+
     bool event(QEvent* event) override;
     void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
@@ -102,6 +124,8 @@ private:
     void WatchForFrame();
     void BelongTo(QWidget* owner);
 
+    LayoutReader FLayout; // until the layout is read
+    std::vector<std::function<void()>> FWhenBuilt;
     TPosition FPosition = TPosition::poDesigned;
     int FModalResult = mrNone;
     QEventLoop* FModalLoop = nullptr;

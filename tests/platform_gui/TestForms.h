@@ -1,7 +1,7 @@
 #pragma once
-// Small windows for the platform tests: one built from a stored layout (TestForm.ui), one designed
-// for another text height (ScaledForm.ui), one whose layout is absent, and one that records the
-// order in which windows are destroyed.
+// Small windows for the platform tests: one built from a stored layout (TestForm.ui), the same
+// built when first shown, one designed for another text height (ScaledForm.ui), one whose layout
+// is absent, and one that records the order in which windows are destroyed.
 
 #include "platform/gui/Form.h"
 #include "ui_ScaledForm.h"
@@ -16,6 +16,24 @@
 class TTestForm : public Ui::TTestForm, public TForm {
 public:
     explicit TTestForm(TComponent* Owner) : TForm(Owner, "TTestForm", StoredLayout<Ui::TTestForm>(*this)) { }
+};
+
+// The same layout, read when the window is first shown; records what its own part of the
+// construction saw of the layout.
+class TDeferredForm : public Ui::TTestForm, public TForm {
+public:
+    explicit TDeferredForm(TComponent* Owner)
+        : Ui::TTestForm()
+        , TForm(Owner, "TDeferredForm", StoredLayout<Ui::TTestForm>(*this), TBuild::WhenFirstShown)
+    {
+        WhenBuilt([this] {
+            ++BuiltRuns;
+            SawEditInWindowFont = EditA && EditA->font().pixelSize() == 15;
+        });
+    }
+
+    int BuiltRuns = 0;
+    bool SawEditInWindowFont = false;
 };
 
 // Designed for a window font whose text is 10 pixels high.

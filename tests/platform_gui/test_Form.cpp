@@ -33,6 +33,7 @@ class TestForm : public QObject {
 private slots:
     void layoutGivesFixedClientSizeAndFrame();
     void layoutScaledToMeasuredTextHeight();
+    void deferredLayoutIsReadAtFirstShowingOnly();
     void windowFontDrawsEachScriptFromItsFace_data();
     void windowFontDrawsEachScriptFromItsFace();
     void controlsAreBornInTheWindowFont();
@@ -104,6 +105,35 @@ void TestForm::windowFontDrawsEachScriptFromItsFace()
     QFETCH(QString, family);
     TTestForm form(Application);
     QCOMPARE(DrawingFamily(form.font(), text), family);
+}
+
+void TestForm::deferredLayoutIsReadAtFirstShowingOnly()
+{
+    TTestForm atOnce(Application);
+    TDeferredForm form(Application);
+    QVERIFY(!form.Built());
+    QVERIFY(form.EditA == nullptr);
+    QCOMPARE(form.BuiltRuns, 0);
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.Built());
+    QCOMPARE(form.BuiltRuns, 1);
+    QVERIFY(form.SawEditInWindowFont); // its own part ran after the layout, in the window font
+    // The same window as one built at once: size, frame, position rule, controls.
+    QCOMPARE(form.size(), atOnce.size());
+    QCOMPARE(form.windowFlags(), atOnce.windowFlags());
+    QCOMPARE(form.EditA->geometry(), atOnce.EditA->geometry());
+
+    form.hide();
+    form.show();
+    form.EnsureBuilt();
+    QCOMPARE(form.BuiltRuns, 1);
+
+    TDeferredForm early(Application);
+    early.EnsureBuilt();
+    QCOMPARE(early.BuiltRuns, 1);
+    QCOMPARE(early.Position(), atOnce.Position());
 }
 
 void TestForm::layoutScaledToMeasuredTextHeight()

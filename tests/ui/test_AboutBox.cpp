@@ -15,7 +15,11 @@ class TestAboutBox : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { Box = std::make_unique<TAboutBox>(Application); }
+    void init()
+    {
+        Box = std::make_unique<TAboutBox>(Application);
+        Box->EnsureBuilt();
+    }
     void cleanup() { Box.reset(); }
 
     void showsTheProgramsTexts();

@@ -17,7 +17,11 @@ class TestVisitePhone : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { Window = std::make_unique<TFrmVisitePhone>(Application); }
+    void init()
+    {
+        Window = std::make_unique<TFrmVisitePhone>(Application);
+        Window->EnsureBuilt();
+    }
     void cleanup() { Window.reset(); }
 
     void showsTheSiteCodeFillingItsArea();
