@@ -120,6 +120,12 @@ bool ScanText(const std::string& text, TNumberText& number)
     const char* p = text.c_str();
     const char* const end = p + text.size();
     const char separator = decimalSeparator;
+    // Where the number must end when at most two blanks follow it, found from the end of the text
+    // alongside the scan rather than after it: texts with and without trailing blanks then take
+    // the same branch at the end.
+    const char* numberEnd = end;
+    for (int blank = 0; blank < 2 && numberEnd != p; ++blank)
+        numberEnd -= numberEnd[-1] == ' ';
 
     // Leading blanks, then the sign.
     if (*p == ' ')
@@ -172,10 +178,12 @@ bool ScanText(const std::string& text, TNumberText& number)
     }
 
     // Trailing blanks, then the end of the text.
-    if (*p == ' ')
-        p = SkipBlanks(p);
-    if (p != end)
-        return false;
+    if (p != numberEnd) {
+        while (*p == ' ')
+            ++p;
+        if (p != end)
+            return false;
+    }
     number.scale = exponent - fractionDigits;
     return true;
 }
@@ -410,11 +418,6 @@ long double TextToQuantity(const std::string& text)
     if ((FpTakeFaults() & (FpOverflow | FpInvalid)) != 0)
         throw EConvertError::InvalidFloat(text);
     return value;
-}
-
-double StoreQuantity(long double value)
-{
-    return FpToDouble(value);
 }
 
 std::string QuantityToText(double value)

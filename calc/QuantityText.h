@@ -4,6 +4,8 @@
 // writing use one process-wide decimal separator; there is no thousands separator. Nothing here
 // knows about windows or locales: the caller sets the separator.
 
+#include "platform/FloatingPoint.h"
+
 #include <string>
 
 // Reads the whole text of a field. Accepted: blanks (spaces only), an optional sign, digits with
@@ -20,8 +22,12 @@ long double TextToQuantity(const std::string& text);
 
 // Rounds to the nearest double, ties to even. Throws EOverflow "Floating point overflow" when
 // the magnitude is 2^1024 - 2^970 or more; a value below the double range becomes a subnormal
-// double or zero ("1e-400" is stored as 0).
-double StoreQuantity(long double value);
+// double or zero ("1e-400" is stored as 0). Inline: a call would cost a good part of reading a
+// short field.
+inline double StoreQuantity(long double value)
+{
+    return FpToDouble(value);
+}
 
 // Writes a double with at most 15 significant digits, halves rounded away from zero on the
 // first 18 digits; fixed notation from 0.0001 up to below 1E15, scientific notation otherwise.

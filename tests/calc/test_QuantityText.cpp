@@ -53,6 +53,7 @@ TEST_F(QuantityText, ReadsValidTexts)
         {"2E1", 20.0L},
         {"4.0", 4.0L},
         {"   -.25e1  ", -2.5L},
+        {"7   ", 7.0L}, // more trailing blanks than are looked for from the end
         {"1E00000000005", 1e5L},
         {".e", 0.0L},
         // Around 2^64, where the accumulated digits first need rounding: ties go to even.
@@ -97,6 +98,8 @@ TEST_F(QuantityText, RefusesTextsThatAreNoNumber)
         "+-1",
         "--1",
         "1 000",
+        "1 2 ",
+        "1 2  ",
         "1,000",
         "1.2.3",
         "0x10",
