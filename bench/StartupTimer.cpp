@@ -6,7 +6,9 @@
 //   - peak resident memory (ru_maxrss from wait4) and anonymous memory (RssAnon of
 //     /proc/<pid>/status once the first paint is done);
 //   - close request to exit: from WM_DELETE_WINDOW, as a window manager sends it for the close
-//     box, to the process's end.
+//     box, to the process's end;
+//   - instructions executed in user space until the first paint and in the whole run (where the
+//     machine offers the counter): the work itself, which a busy machine does not change.
 //
 //   bench_startup <program> <reference> [rounds]
 //
@@ -16,7 +18,8 @@
 // process started; every window created on the root is watched from its creation on, so a window
 // manager's reparenting changes nothing. Prints medians and the ratios program / reference;
 // start-up, paint and memory are those of the first run. Each measure is reported as the ratio of
-// the two medians and as the median of the ratios within each round.
+// the two medians and as the median of the ratios within each round, with the interval that
+// holds the true median ratio with 95 % confidence: on a busy machine, more rounds narrow it.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -24,12 +27,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <linux/perf_event.h>
 #include <poll.h>
 #include <set>
 #include <string>
@@ -37,6 +43,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,6 +60,8 @@ struct TSample {
     long peakKiB;
     long anonymousKiB;
     double exitMs;
+    double paintMillions; // instructions until the first paint was seen, -1 without a counter
+    double runMillions;   // instructions of the whole run
 };
 
 double MsBetween(Clock::time_point from, Clock::time_point to)
@@ -200,6 +209,45 @@ long AnonymousKiB(pid_t process)
     return -1;
 }
 
+// Counts the instructions a process executes in user space from its exec on, its threads
+// included (those still running when read are counted once they end). Not valid where the
+// machine offers no counter (perf_event_paranoid, a virtual machine without one).
+class TInstructionCounter {
+public:
+    explicit TInstructionCounter(pid_t process)
+    {
+        perf_event_attr attribute{};
+        attribute.type = PERF_TYPE_HARDWARE;
+        attribute.size = sizeof attribute;
+        attribute.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attribute.disabled = 1;
+        attribute.enable_on_exec = 1;
+        attribute.inherit = 1;
+        attribute.exclude_kernel = 1;
+        attribute.exclude_hv = 1;
+        fd_ = static_cast<int>(syscall(SYS_perf_event_open, &attribute, process, -1, -1, PERF_FLAG_FD_CLOEXEC));
+    }
+    ~TInstructionCounter()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    TInstructionCounter(const TInstructionCounter&) = delete;
+    TInstructionCounter& operator=(const TInstructionCounter&) = delete;
+
+    // Millions of instructions so far, or -1.
+    double Millions() const
+    {
+        std::uint64_t count = 0;
+        if (fd_ < 0 || read(fd_, &count, sizeof count) != static_cast<ssize_t>(sizeof count))
+            return -1;
+        return static_cast<double>(count) / 1e6;
+    }
+
+private:
+    int fd_ = -1;
+};
+
 // Waits for the child to end; a child that ignores the close request is killed after 10 s. A
 // process descriptor wakes this process the moment the child ends, so the exit time is not
 // rounded up to a polling interval; polling every millisecond is the fallback.
@@ -230,13 +278,29 @@ int WaitForExit(pid_t child, rusage& usage)
 TSample RunOnce(Display* display, TWatcher& watcher, const std::string& program, const std::string& copy)
 {
     watcher.Reset();
-    const auto start = Clock::now();
+    // The child waits at the pipe until its instruction counter is attached.
+    int go[2];
+    if (pipe2(go, O_CLOEXEC) != 0) {
+        std::perror("pipe2");
+        std::exit(2);
+    }
     const pid_t child = fork();
     if (child == 0) {
+        char byte;
+        close(go[1]);
+        if (read(go[0], &byte, 1) != 1)
+            _exit(126);
         execl(copy.c_str(), copy.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(go[0]);
+    const TInstructionCounter instructions(child);
+    const auto start = Clock::now();
+    if (write(go[1], "g", 1) != 1)
+        std::perror("write");
+    close(go[1]);
     watcher.WaitForPaint(child, start + std::chrono::seconds(20));
+    const double paintMillions = instructions.Millions();
     const Window mapped = watcher.MainWindow();
     const auto painted = watcher.Painted();
     if (mapped != None && painted == Clock::time_point{})
@@ -258,7 +322,12 @@ TSample RunOnce(Display* display, TWatcher& watcher, const std::string& program,
         std::fprintf(stderr, "%s: did not exit with 0 (status %d)\n", program.c_str(), status);
     const auto paintedOrNow = painted == Clock::time_point{} ? ended : painted;
     return {MsBetween(start, watcher.Mapped() == Clock::time_point{} ? ended : watcher.Mapped()),
-            MsBetween(start, paintedOrNow), usage.ru_maxrss, anonymous, MsBetween(closing, ended)};
+            MsBetween(start, paintedOrNow),
+            usage.ru_maxrss,
+            anonymous,
+            MsBetween(closing, ended),
+            paintMillions,
+            instructions.Millions()};
 }
 
 struct TRound {
@@ -314,14 +383,27 @@ struct TSeries {
     }
 };
 
+// The ranks of the sorted values between which the median lies with 95 % confidence, whatever
+// their distribution: the number of values below the median is binomial (n, 1/2).
+std::pair<std::size_t, std::size_t> MedianInterval(std::size_t n)
+{
+    const double half = static_cast<double>(n) / 2, spread = 0.98 * std::sqrt(static_cast<double>(n));
+    const auto low = static_cast<std::size_t>(std::max(0.0, std::floor(half - spread)));
+    const auto high = static_cast<std::size_t>(std::min(static_cast<double>(n - 1), std::ceil(half + spread)));
+    return {low, high};
+}
+
 void Report(const char* what, const char* unit, const TSeries& series)
 {
+    if (series.program.empty())
+        return;
     std::vector<double> ratios = series.RoundRatios();
     std::sort(ratios.begin(), ratios.end());
     const double p = Median(series.program), r = Median(series.reference);
+    const auto [low, high] = MedianInterval(ratios.size());
     std::printf("%s\n    program %.1f %s, reference %.1f %s, ratio of medians %.3f;\n"
-                "    per-round ratio: median %.3f, middle half %.3f to %.3f\n",
-                what, p, unit, r, unit, p / r, Median(ratios), ratios[ratios.size() / 4],
+                "    per-round ratio: median %.3f (95 %% interval %.3f to %.3f), middle half %.3f to %.3f\n",
+                what, p, unit, r, unit, p / r, Median(ratios), ratios[low], ratios[high], ratios[ratios.size() / 4],
                 ratios[ratios.size() * 3 / 4]);
 }
 
@@ -346,7 +428,7 @@ int main(int argc, char* argv[])
     XSetErrorHandler(IgnoreErrors);
     TWatcher watcher(display);
 
-    TSeries mapped, painted, memory, anonymous, firstExit, laterExit;
+    TSeries mapped, painted, memory, anonymous, firstExit, laterExit, paintInstructions, runInstructions;
     RunRound(display, watcher, argv[1]); // warm the file cache for both
     RunRound(display, watcher, argv[2]);
     for (int round = 0; round < rounds; ++round) {
@@ -363,6 +445,10 @@ int main(int argc, char* argv[])
                       static_cast<double>(reference.first.anonymousKiB));
         firstExit.Add(program.first.exitMs, reference.first.exitMs);
         laterExit.Add(program.later.exitMs, reference.later.exitMs);
+        if (program.first.paintMillions > 0 && reference.first.paintMillions > 0) {
+            paintInstructions.Add(program.first.paintMillions, reference.first.paintMillions);
+            runInstructions.Add(program.first.runMillions, reference.first.runMillions);
+        }
     }
     std::printf("rounds: %d (medians)\n", rounds);
     Report("start to window mapped:", "ms", mapped);
@@ -371,6 +457,11 @@ int main(int argc, char* argv[])
     Report("anonymous memory after the first paint:", "KiB", anonymous);
     Report("close request to exit, first run (settings file created):", "ms", firstExit);
     Report("close request to exit, later run (settings file there, setting unchanged):", "ms", laterExit);
+    if (paintInstructions.program.empty())
+        std::printf("instructions: no counter on this machine\n");
+    Report("instructions in user space to first paint (its threads once ended):", "M", paintInstructions);
+    Report("instructions in user space, whole first run (start, paint, 200 ms idle, close, exit):", "M",
+           runInstructions);
     XCloseDisplay(display);
     return 0;
 }
