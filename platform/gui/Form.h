@@ -2,14 +2,25 @@
 // The window base class of the program: every window derives from TForm and from the Ui:: class
 // that AUTOUIC compiles from its stored layout (a Qt Designer .ui file), the Ui:: class first:
 //
-//   class TAboutBox : public Ui::TAboutBox, public TForm {
+//   class TFrmMain : public Ui::TFrmMain, public TForm {
 //   public:
-//       explicit TAboutBox(TComponent* Owner)
-//           : TForm(Owner, "TAboutBox", StoredLayout<Ui::TAboutBox>(*this)) {}
+//       explicit TFrmMain(TComponent* Owner)
+//           : TForm(Owner, "TFrmMain", StoredLayout<Ui::TFrmMain>(*this)) {}
 //   };
 //
-// The TForm constructor reads the layout before anything else of the window is built; a window
-// without a layout (an empty reader) fails with EResNotFound "Resource <class> not found".
+// The TForm constructor reads the layout (unless told to wait, below) before anything else of the
+// window is built; a window without a layout (an empty reader) fails with EResNotFound "Resource
+// <class> not found".
+// Reading the layout also applies the window font (dynamic property "fontPixelSize" of the top
+// widget, face "宋体" with installed Song/Ming and CJK fallbacks; taken as soon as the layout sets
+// it, before any control exists), the status bar's desktop font, the desktop's menu font on the
+// menu bar and every drop-down menu alike (a drop-down is a window of its own and would otherwise
+// take the toolkit's general font; their style leaves room for whole captions, DropDownStyle.h),
+// the text-height scaling rule
+// ("textHeight": when the measured height of "0" differs, every position and size is scaled by
+// measured / stored), and the fixed frame (the designed client size, no maximise box;
+// "dialogFrame" true also drops the minimise box).
+//
 // A window made at start that may never be shown (a dialog) is better built when first shown:
 // TBuild::WhenFirstShown keeps the reader and reads the layout just before the first showing, or
 // when EnsureBuilt() is called; until then the window has no controls (its Ui:: pointers, value-
@@ -21,15 +32,6 @@
 //   {
 //       WhenBuilt([this] { Copyright->SetCaption(...); });
 //   }
-// Reading the layout also applies the window font (dynamic property "fontPixelSize" of the top
-// widget, face "宋体" with installed Song/Ming and CJK fallbacks; taken as soon as the layout sets
-// it, before any control exists), the status bar's desktop font, the desktop's menu font on the
-// menu bar and every drop-down menu alike (a drop-down is a window of its own and would otherwise
-// take the toolkit's general font; their style leaves room for whole captions, DropDownStyle.h),
-// the text-height scaling rule
-// ("textHeight": when the measured height of "0" differs, every position and size is scaled by
-// measured / stored), and the fixed frame (the designed client size, no maximise box;
-// "dialogFrame" true also drops the minimise box).
 //
 // Showing: OnShow runs before the window becomes visible; Position centres the window (outer size,
 // frame included) at the first showing only, on the whole desktop (poDesktopCenter) or the primary
