@@ -7,8 +7,9 @@
 //     /proc/<pid>/status once the first paint is done);
 //   - close request to exit: from WM_DELETE_WINDOW, as a window manager sends it for the close
 //     box, to the process's end;
-//   - instructions executed in user space until the first paint and in the whole run (where the
-//     machine offers the counter): the work itself, which a busy machine does not change.
+//   - instructions the main thread executes in user space from the start to the close request
+//     (start-up, first paint, the settling time) and from the close request to the exit, where
+//     the machine offers the counter: the work itself, which a busy machine does not change.
 //
 //   bench_startup <program> <reference> [rounds]
 //
@@ -60,8 +61,8 @@ struct TSample {
     long peakKiB;
     long anonymousKiB;
     double exitMs;
-    double paintMillions; // instructions until the first paint was seen, -1 without a counter
-    double runMillions;   // instructions of the whole run
+    double startMillions; // instructions until the close request, -1 without a counter
+    double exitMillions;  // instructions from the close request to the exit
 };
 
 double MsBetween(Clock::time_point from, Clock::time_point to)
@@ -209,9 +210,9 @@ long AnonymousKiB(pid_t process)
     return -1;
 }
 
-// Counts the instructions a process executes in user space from its exec on, its threads
-// included (those still running when read are counted once they end). Not valid where the
-// machine offers no counter (perf_event_paranoid, a virtual machine without one).
+// Counts the instructions the main thread of a process executes in user space from its exec on;
+// the toolkit's helper threads, whose counts would only come in once they end, are not in it.
+// Reads -1 where the machine offers no counter (perf_event_paranoid, a virtual machine without).
 class TInstructionCounter {
 public:
     explicit TInstructionCounter(pid_t process)
@@ -222,7 +223,6 @@ public:
         attribute.config = PERF_COUNT_HW_INSTRUCTIONS;
         attribute.disabled = 1;
         attribute.enable_on_exec = 1;
-        attribute.inherit = 1;
         attribute.exclude_kernel = 1;
         attribute.exclude_hv = 1;
         fd_ = static_cast<int>(syscall(SYS_perf_event_open, &attribute, process, -1, -1, PERF_FLAG_FD_CLOEXEC));
@@ -300,7 +300,6 @@ TSample RunOnce(Display* display, TWatcher& watcher, const std::string& program,
         std::perror("write");
     close(go[1]);
     watcher.WaitForPaint(child, start + std::chrono::seconds(20));
-    const double paintMillions = instructions.Millions();
     const Window mapped = watcher.MainWindow();
     const auto painted = watcher.Painted();
     if (mapped != None && painted == Clock::time_point{})
@@ -308,6 +307,7 @@ TSample RunOnce(Display* display, TWatcher& watcher, const std::string& program,
     watcher.Run(Clock::now() + kSettleTime, [] { return false; });
     const long anonymous = AnonymousKiB(child);
     rusage usage{};
+    const double startMillions = instructions.Millions();
     auto closing = Clock::now();
     if (mapped != None) {
         RequestClose(display, mapped);
@@ -326,8 +326,8 @@ TSample RunOnce(Display* display, TWatcher& watcher, const std::string& program,
             usage.ru_maxrss,
             anonymous,
             MsBetween(closing, ended),
-            paintMillions,
-            instructions.Millions()};
+            startMillions,
+            startMillions < 0 ? -1 : instructions.Millions() - startMillions};
 }
 
 struct TRound {
@@ -428,7 +428,7 @@ int main(int argc, char* argv[])
     XSetErrorHandler(IgnoreErrors);
     TWatcher watcher(display);
 
-    TSeries mapped, painted, memory, anonymous, firstExit, laterExit, paintInstructions, runInstructions;
+    TSeries mapped, painted, memory, anonymous, firstExit, laterExit, startInstructions, exitInstructions;
     RunRound(display, watcher, argv[1]); // warm the file cache for both
     RunRound(display, watcher, argv[2]);
     for (int round = 0; round < rounds; ++round) {
@@ -445,9 +445,9 @@ int main(int argc, char* argv[])
                       static_cast<double>(reference.first.anonymousKiB));
         firstExit.Add(program.first.exitMs, reference.first.exitMs);
         laterExit.Add(program.later.exitMs, reference.later.exitMs);
-        if (program.first.paintMillions > 0 && reference.first.paintMillions > 0) {
-            paintInstructions.Add(program.first.paintMillions, reference.first.paintMillions);
-            runInstructions.Add(program.first.runMillions, reference.first.runMillions);
+        if (program.first.startMillions > 0 && reference.first.startMillions > 0) {
+            startInstructions.Add(program.first.startMillions, reference.first.startMillions);
+            exitInstructions.Add(program.first.exitMillions, reference.first.exitMillions);
         }
     }
     std::printf("rounds: %d (medians)\n", rounds);
@@ -457,11 +457,10 @@ int main(int argc, char* argv[])
     Report("anonymous memory after the first paint:", "KiB", anonymous);
     Report("close request to exit, first run (settings file created):", "ms", firstExit);
     Report("close request to exit, later run (settings file there, setting unchanged):", "ms", laterExit);
-    if (paintInstructions.program.empty())
+    if (startInstructions.program.empty())
         std::printf("instructions: no counter on this machine\n");
-    Report("instructions in user space to first paint (its threads once ended):", "M", paintInstructions);
-    Report("instructions in user space, whole first run (start, paint, 200 ms idle, close, exit):", "M",
-           runInstructions);
+    Report("instructions of the main thread, start to close request (first run):", "M", startInstructions);
+    Report("instructions of the main thread, close request to exit (first run):", "M", exitInstructions);
     XCloseDisplay(display);
     return 0;
 }
