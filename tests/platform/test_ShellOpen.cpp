@@ -74,7 +74,7 @@ TEST(ShellOpenCapture, NestedCapturesRecordInTheNewestAndRestoreTheOuter)
 // The real opener and query, played by two small scripts put first on PATH: xdg-open notes its
 // arguments (their count, then each on a line) and ends with the code in exit-code; xdg-mime
 // notes each type it is asked about in asked, names a program for the MIME types listed in
-// handled, sleeps past any time limit when slow exists, and when flood exists prints 200 MB
+// handled, sleeps past any time limit when slow exists, and when flood exists prints 48 MB
 // without a line break (after a program's name when flood says "named").
 class FakeDesktop : public testing::Test {
 protected:
@@ -91,7 +91,7 @@ protected:
                     "[ \"$1 $2\" = 'query default' ] || exit 1\n"
                     "if [ -e \"$here/flood\" ]; then\n"
                     "    [ \"$(cat \"$here/flood\")\" = named ] && echo viewer.desktop\n"
-                    "    head -c 200000000 /dev/zero | tr '\\0' x\n"
+                    "    head -c 48000000 /dev/zero | tr '\\0' x\n"
                     "    exit 0\n"
                     "fi\n"
                     "grep -qxF \"$3\" \"$here/handled\" 2>/dev/null && echo viewer.desktop\n"
@@ -256,8 +256,9 @@ long PeakResidentKiB()
 
 class FloodingQuery : public FakeDesktop, public testing::WithParamInterface<const char*> { };
 
-// A query that prints 200 MB costs no memory: the first line is kept, at most 4 KiB of it, and
-// the rest is dropped as it comes. A name, or 4 KiB of a line without end, both count as a
+// A query that prints 48 MB costs no memory: the first line is kept, at most 4 KiB of it, and
+// the rest is dropped as it comes. (Kept whole, that output grew the peak by several times its
+// size, far beyond the bound; a larger one could outlast the query's 3 s limit on a busy machine.) A name, or 4 KiB of a line without end, both count as a
 // program named.
 TEST_P(FloodingQuery, KeepsAtMostTheFirstLine)
 {
