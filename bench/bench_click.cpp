@@ -2,8 +2,8 @@
 // five fields, solving for T and writing the fields back. Reference in the same run: a click
 // of a plain button whose handler does nothing, i.e. Qt's own cost of delivering a click.
 
+#include "gui/Application.h"
 #include "platform/Paths.h"
-#include "platform/gui/Application.h"
 #include "ui/UMain.h"
 
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks that the includes of the libraries point the one way the layers do:
-#   ui -> settings, calc -> platform (core);  ui -> platform/gui -> platform (core)
-# calc, settings and the platform core include no Qt and no X11, and include nothing of ui,
-# platform/gui, tests or bench; the platform knows nothing of calc, settings or ui. Project
+#   ui -> gui, settings, calc -> platform;  solve -> calc -> platform
+# calc, settings, solve and platform include no Qt and no X11, and include nothing of ui,
+# gui, tests or bench; the platform knows nothing of calc, settings or ui. Project
 # headers are named from the repository root ("calc/QuantityText.h"); a path that climbs out of
 # its folder ("../") is refused too. Prints each wrong include and exits 1 when there is one.
 #   scripts/check-includes.sh [repository root]
@@ -13,9 +13,9 @@ cd "$root"
 # The layer of a file or of an included path, from its folder.
 layer_of() {
     case $1 in
-        platform/gui/*) echo platform_gui ;;
+        gui/*) echo gui ;;
         platform/*) echo platform ;;
-        calc/* | settings/* | ui/* | tests/* | bench/* | fuzz/*) echo "${1%%/*}" ;;
+        calc/* | settings/* | solve/* | ui/* | tests/* | bench/* | fuzz/*) echo "${1%%/*}" ;;
         *) echo other ;;
     esac
 }
@@ -23,10 +23,11 @@ layer_of() {
 # What each layer may include besides itself and the standard and system headers.
 declare -A allowed=(
     [platform]=""
-    [platform_gui]="platform toolkit"
+    [gui]="platform toolkit"
     [calc]="platform"
     [settings]="platform"
-    [ui]="platform platform_gui calc settings toolkit"
+    [ui]="platform gui calc settings toolkit"
+    [solve]="platform calc"
 )
 
 wrong=0
@@ -47,5 +48,5 @@ while IFS= read -r -d '' file; do
         echo "$file:$number: $from may not include $included" >&2
         wrong=1
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' "$file" || true)
-done < <(find calc settings platform ui -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.h.in' \) -print0 2>/dev/null)
+done < <(find calc settings platform gui solve ui -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.h.in' \) -print0 2>/dev/null)
 exit "$wrong"

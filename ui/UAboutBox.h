@@ -6,7 +6,7 @@
 // screen at the first showing only, it reappears wherever the user last left it. Made at start,
 // it reads its layout when first shown (TBuild::WhenFirstShown).
 
-#include "platform/gui/Form.h"
+#include "gui/Form.h"
 #include "ui_UAboutBox.h"
 
 class TAboutBox : public Ui::TAboutBox, public TForm {

@@ -1,8 +1,8 @@
 #include "ui/UMain.h"
 
 #include "calc/PoolTexts.h"
+#include "gui/ShellOpen.h"
 #include "platform/Paths.h"
-#include "platform/gui/ShellOpen.h"
 #include "ui/HelpFile.h"
 #include "ui/ProgramIcon.h"
 #include "ui/RightsNotice.h"

@@ -11,8 +11,8 @@
 // display through the event-handler guard.
 
 #include "calc/PoolDatas.h"
-#include "platform/gui/Controls.h"
-#include "platform/gui/Form.h"
+#include "gui/Controls.h"
+#include "gui/Form.h"
 #include "settings/IniDatas.h"
 #include "ui/CaptionSets.h"
 #include "ui_UMain.h"

@@ -1,6 +1,6 @@
 #include "ui/UVisitePhone.h"
 
-#include "platform/gui/EventGuard.h"
+#include "gui/EventGuard.h"
 #include "ui/SiteCode.h"
 #include "ui/WebAddress.h"
 

@@ -5,7 +5,7 @@
 // does nothing. Centred on the desktop at the first showing only, it reappears wherever the user
 // last left it. Made at start, it reads its layout when first shown (TBuild::WhenFirstShown).
 
-#include "platform/gui/Form.h"
+#include "gui/Form.h"
 #include "ui_UVisitePhone.h"
 
 class TFrmVisitePhone : public Ui::TFrmVisitePhone, public TForm {

@@ -4,10 +4,10 @@
 // normal run and after a failed start-up alike.
 
 #include "calc/QuantityText.h"
+#include "gui/Application.h"
+#include "gui/TerminationSignals.h"
+#include "gui/ToolkitTranslations.h"
 #include "platform/FloatingPoint.h"
-#include "platform/gui/Application.h"
-#include "platform/gui/TerminationSignals.h"
-#include "platform/gui/ToolkitTranslations.h"
 #include "ui/ProgramIcon.h"
 #include "ui/UAboutBox.h"
 #include "ui/UMain.h"

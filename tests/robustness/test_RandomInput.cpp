@@ -10,10 +10,10 @@
 #include "tests/robustness/RandomInputDriver.h"
 
 #include "calc/QuantityText.h"
+#include "gui/Application.h"
+#include "gui/ShellOpen.h"
 #include "platform/FloatingPoint.h"
 #include "platform/Paths.h"
-#include "platform/gui/Application.h"
-#include "platform/gui/ShellOpen.h"
 #include "ui/UAboutBox.h"
 #include "ui/UMain.h"
 #include "ui/UVisitePhone.h"

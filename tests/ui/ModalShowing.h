@@ -5,8 +5,8 @@
 // the modal result. A step that leaves the window open yields kStillOpen, after which the window
 // is closed so that no test can hang.
 
-#include "platform/gui/Application.h"
-#include "platform/gui/Form.h"
+#include "gui/Application.h"
+#include "gui/Form.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,9 +2,9 @@
 // the six commands and their messages, tab order, layout geometry, the Set menu's marks, the
 // help and web commands, the modal windows, the settings file written at destruction, and Exit.
 
+#include "gui/ShellOpen.h"
 #include "platform/Paths.h"
-#include "platform/gui/ShellOpen.h"
-#include "tests/platform_gui/GuiTestSupport.h"
+#include "tests/gui/GuiTestSupport.h"
 #include "ui/ProgramIcon.h"
 #include "ui/UAboutBox.h"
 #include "ui/UMain.h"

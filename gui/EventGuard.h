@@ -6,7 +6,7 @@
 //
 //   Bind(BtnSample, &QPushButton::clicked, [this](QObject* Sender) { BtnSampleClick(Sender); });
 
-#include "platform/gui/Application.h"
+#include "gui/Application.h"
 
 #include <QObject>
 

@@ -2,12 +2,12 @@
 // once, modal showing with its result, Close, the labelled edit's label, menu check marks, and
 // the status bar's panels.
 
-#include "platform/gui/Controls.h"
-#include "platform/gui/Form.h"
-#include "platform/gui/LabeledEdit.h"
-#include "platform/gui/StatusBar.h"
-#include "tests/platform_gui/GuiTestSupport.h"
-#include "tests/platform_gui/TestForms.h"
+#include "gui/Controls.h"
+#include "gui/Form.h"
+#include "gui/LabeledEdit.h"
+#include "gui/StatusBar.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/TestForms.h"
 
 #include <QAccessible>
 #include <QFontDatabase>

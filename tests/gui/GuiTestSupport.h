@@ -3,7 +3,7 @@
 // a recorder of application message boxes (through the message box's test hook), and a catcher
 // that finds the real QMessageBox on screen, notes what it shows and presses its OK button.
 
-#include "platform/gui/Application.h"
+#include "gui/Application.h"
 
 #include <QAbstractButton>
 #include <QApplication>

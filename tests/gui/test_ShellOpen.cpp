@@ -1,6 +1,6 @@
 // ShellOpen hands the desktop a URL that names exactly the given file or address; a capture sees
 // it without starting a viewer or browser.
-#include "platform/gui/ShellOpen.h"
+#include "gui/ShellOpen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/gui/Controls.h"
+#include "gui/Controls.h"
 
-#include "platform/gui/EventGuard.h"
-#include "platform/gui/Form.h"
+#include "gui/EventGuard.h"
+#include "gui/Form.h"
 
 #include <QPainter>
 #include <QTimer>

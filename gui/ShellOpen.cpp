@@ -1,6 +1,6 @@
-#include "platform/gui/ShellOpen.h"
+#include "gui/ShellOpen.h"
 
-#include "platform/gui/EventGuard.h"
+#include "gui/EventGuard.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/gui/NoDisplayReport.h"
+#include "gui/NoDisplayReport.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "platform/gui/DecimalSeparator.h"
+#include "gui/DecimalSeparator.h"
 
 #include <QLocale>
 

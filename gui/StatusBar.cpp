@@ -1,4 +1,4 @@
-#include "platform/gui/StatusBar.h"
+#include "gui/StatusBar.h"
 
 #include <QLabel>
 

@@ -1,10 +1,10 @@
-#include "platform/gui/Form.h"
+#include "gui/Form.h"
 
-#include "platform/gui/DialogAccessibility.h"
-#include "platform/gui/DropDownStyle.h"
-#include "platform/gui/EventGuard.h"
-#include "platform/gui/StatusBar.h"
-#include "platform/gui/WindowFont.h"
+#include "gui/DialogAccessibility.h"
+#include "gui/DropDownStyle.h"
+#include "gui/EventGuard.h"
+#include "gui/StatusBar.h"
+#include "gui/WindowFont.h"
 
 #include <QApplication>
 #include <QCloseEvent>

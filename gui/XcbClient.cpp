@@ -1,4 +1,4 @@
-#include "platform/gui/XcbClient.h"
+#include "gui/XcbClient.h"
 
 #include "platform/SharedLibrary.h"
 

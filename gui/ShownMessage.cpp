@@ -1,4 +1,4 @@
-#include "platform/gui/ShownMessage.h"
+#include "gui/ShownMessage.h"
 
 #include <QList>
 #include <QString>

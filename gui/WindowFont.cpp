@@ -1,4 +1,4 @@
-#include "platform/gui/WindowFont.h"
+#include "gui/WindowFont.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -2,14 +2,14 @@
 // real message box, window creation and destruction order, the locale's decimal separator and the
 // termination signals, and the line printed when no display can be reached.
 
-#include "platform/gui/Application.h"
-#include "platform/gui/DecimalSeparator.h"
-#include "platform/gui/EventGuard.h"
-#include "platform/gui/NoDisplayReport.h"
-#include "platform/gui/ShownMessage.h"
-#include "platform/gui/TerminationSignals.h"
-#include "tests/platform_gui/GuiTestSupport.h"
-#include "tests/platform_gui/TestForms.h"
+#include "gui/Application.h"
+#include "gui/DecimalSeparator.h"
+#include "gui/EventGuard.h"
+#include "gui/NoDisplayReport.h"
+#include "gui/ShownMessage.h"
+#include "gui/TerminationSignals.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/TestForms.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "platform/gui/TerminationSignals.h"
+#include "gui/TerminationSignals.h"
 
 #include <QSocketNotifier>
 

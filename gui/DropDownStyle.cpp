@@ -1,4 +1,4 @@
-#include "platform/gui/DropDownStyle.h"
+#include "gui/DropDownStyle.h"
 
 #include <QApplication>
 #include <QFontMetrics>

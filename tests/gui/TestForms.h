@@ -3,7 +3,7 @@
 // built when first shown, one designed for another text height (ScaledForm.ui), one whose layout
 // is absent, and one that records the order in which windows are destroyed.
 
-#include "platform/gui/Form.h"
+#include "gui/Form.h"
 #include "ui_ScaledForm.h"
 #include "ui_TestForm.h"
 

@@ -1,6 +1,6 @@
-#include "platform/gui/FrameExtents.h"
+#include "gui/FrameExtents.h"
 
-#include "platform/gui/XcbClient.h"
+#include "gui/XcbClient.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

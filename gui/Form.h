@@ -47,8 +47,8 @@
 // Close() ends a modal showing with ModalResult 2, closes the main window by terminating the
 // application, and hides any other window. The close box does the same as Close().
 
-#include "platform/gui/Application.h"
-#include "platform/gui/FrameExtents.h"
+#include "gui/Application.h"
+#include "gui/FrameExtents.h"
 
 #include <QMainWindow>
 #include <QMargins>

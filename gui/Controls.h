@@ -8,7 +8,7 @@
 // drop-down is about to open; BindMenuItem runs one when an item is chosen, and an item never
 // changes its own check mark: only SetChecked does.
 
-#include "platform/gui/EventGuard.h"
+#include "gui/EventGuard.h"
 
 #include <QAction>
 #include <QFrame>

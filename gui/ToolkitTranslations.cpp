@@ -1,4 +1,4 @@
-#include "platform/gui/ToolkitTranslations.h"
+#include "gui/ToolkitTranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,8 +1,8 @@
 // The toolkit's own texts follow the user's language: a field's context menu and the buttons of
 // a message box under a Chinese locale, English ones where no translation is installed.
 
-#include "platform/gui/ToolkitTranslations.h"
-#include "tests/platform_gui/GuiTestSupport.h"
+#include "gui/ToolkitTranslations.h"
+#include "tests/gui/GuiTestSupport.h"
 
 #include <QLineEdit>
 #include <QMenu>

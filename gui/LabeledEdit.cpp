@@ -1,4 +1,4 @@
-#include "platform/gui/LabeledEdit.h"
+#include "gui/LabeledEdit.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "platform/gui/DialogAccessibility.h"
+#include "gui/DialogAccessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

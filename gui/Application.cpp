@@ -1,11 +1,11 @@
-#include "platform/gui/Application.h"
+#include "gui/Application.h"
 
+#include "gui/DecimalSeparator.h"
+#include "gui/Form.h"
+#include "gui/NoDisplayReport.h"
+#include "gui/ShownMessage.h"
+#include "gui/TerminationSignals.h"
 #include "platform/Paths.h"
-#include "platform/gui/DecimalSeparator.h"
-#include "platform/gui/Form.h"
-#include "platform/gui/NoDisplayReport.h"
-#include "platform/gui/ShownMessage.h"
-#include "platform/gui/TerminationSignals.h"
 
 #include <QApplication>
 #include <QEvent>
