@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Field texts of one kind, as users type them and as the program writes them back, for timing
 // the reading of a field against the C library on the same texts. The texts are reproducible

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reference for the start-up measurement: the main window as a plain Qt Widgets program would
 // write it, with none of the program's code: the same controls (menu bar with its three
 // drop-downs, a group box with five labelled fields and six buttons, a status bar with two

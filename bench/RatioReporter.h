@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The console output of Google Benchmark, followed by a table of ratios: for each pair of
 // benchmarks that work on the same inputs, the median CPU time of the subject over the median

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up measurement: for the program and a reference measured in the same run, alternating,
 // on the X display in DISPLAY (with or without a window manager):
 //   - start to window mapped: from starting the process to its main window's MapNotify;

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Speed of the quantity text conversion against the C library on the same inputs, and of one
 // whole solving command as the main window runs it (five texts in, compute, five texts out).
 //   bench_calc                              (9 repetitions in random order, then a table of ratios)

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One compute-button click of the main window, handled on the offscreen platform: reading the
 // five fields, solving for T and writing the fields back. Reference in the same run: a click
 // of a plain button whose handler does nothing, i.e. Qt's own cost of delivering a click.

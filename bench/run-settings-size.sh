@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # How the size of the settings file weighs on start-up, shutdown and memory, on a display of its
 # own (Xvfb, no window manager):
 #   bench/run-settings-size.sh <build-folder> [rounds]

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs the start-up measurement twice, each on a display of its own (Xvfb): without a window
 # manager, then under openbox, as users run the program:
 #   bench/run-startup.sh <build-folder> [rounds]

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The five quantities of the pool filling problem, tied by Vmax = V0 + (Vin - Vout) * T, and the
 // operations that solve that relation for one of them from the other four. Arithmetic runs in

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The five number fields of the calculation area as texts, in the order V0, Vmax, Vout, Vin, T,
 // and their passage to and from TPoolDatas. The window copies its fields in and out; everything

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The text form of a pool quantity: reading the text of a number field into an extended value,
 // storing that value into a double quantity, and writing a double back as text. Reading and

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # brimsol_application_id(ADDRESS OUT): the program's application id, the host of the web address
 # ADDRESS in reverse order with the program's name added:
 #   https://brimsol.example.org/        -> org.example.brimsol

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A build for the system layout (an install under a system prefix by hand) is compiled as
 # Debian compiles its packages: with the flags of dpkg-buildflags, every hardening feature on
 # (stack protector, fortified calls, read-only relocations with immediate binding, and the

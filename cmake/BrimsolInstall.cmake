@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installation, in one of two layouts chosen by BRIMSOL_INSTALL_LAYOUT:
 #
 # portable (the default): one folder that the user can write, for example

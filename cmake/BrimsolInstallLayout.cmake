@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The install layout, chosen before the libraries are made because the settings code depends on
 # it: portable (one folder the user can write, the default) or system (GNU folders, for a
 # package). BrimsolInstall.cmake describes both.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A library the program opens while it runs (platform/SharedLibrary.h) instead of linking it:
 # the target gets the library's headers from pkg-config and the name to open it by, the soname
 # read from the library file found now, as the compile definition <DEFINITION>.

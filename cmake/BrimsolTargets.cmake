@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared settings for every target of the project.
 
 # Warnings for one target; errors as well when BRIMSOL_WERROR is on (the release and sanitize

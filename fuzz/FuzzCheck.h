@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The check of a fuzz target: a broken property prints what was expected and aborts, so that
 // libFuzzer saves the input and the replay run fails. Unlike assert() it stays on in optimised

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs a fuzz target once over every file of the folders (or the files) named on the command line,
 // as libFuzzer does with -runs=0, for builds without libFuzzer. Exits non-zero when a folder is
 // missing or holds no input, so an empty replay cannot pass unnoticed; a broken property aborts.

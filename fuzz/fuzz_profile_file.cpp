@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzz target: one key written into a profile file of any content, then read back.
 //
 // Input: the first byte picks the entry. With its top bit set the entry is the program's own,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzz target: any field text through TextToQuantity, StoreQuantity and QuantityToText.
 //
 // Input: the first byte picks the decimal separator (even: '.', odd: ','), the rest is the text.

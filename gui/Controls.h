@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The controls that the stored layouts use, beyond the labelled edit and the status bar:
 // push buttons with a caption (TBitBtn, TButton), group box, bevelled panel, label, image, and

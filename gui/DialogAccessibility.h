@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Assistive technologies meet a window with a dialog frame as a dialog: its accessible role is
 // QAccessible::Dialog, where the toolkit would expose a main-window-based window as a frame.

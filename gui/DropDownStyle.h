@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The style of the drop-down menus: the application's own, with room for the whole caption of
 // every item. The toolkit sizes an item by its caption without the "&" that marks the access key,

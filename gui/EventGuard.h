@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The event-handler guard. Every binding of a control's event to a handler goes through Bind,
 // which runs the handler inside a try block and hands whatever it throws to

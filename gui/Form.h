@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The window base class of the program: every window derives from TForm and from the Ui:: class
 // that AUTOUIC compiles from its stored layout (a Qt Designer .ui file), the Ui:: class first:

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The size of the frame a window manager will put around a window, known before the window is
 // mapped, so that the window can be placed by its outer size and appears where it stays.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A single-line edit with a label of its own placed above it: the label's parent is the edit's
 // parent, its left edge is the edit's, and its bottom lies kLabelSpacing pixels above the edit.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The one line the program prints when the toolkit reaches no display. It names what is missing
 // for each platform the toolkit tried, in the order tried: the variable that names the display

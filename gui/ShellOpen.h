@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Hands a document or a web address to the desktop, which opens it with whatever program the
 // user associates with it: a help viewer for a ".chm" file, the default browser for a web page.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the error display shows of a failure. A conversion failure quotes the text of a field,
 // which may be a whole pasted document or hold characters that change how the message reads;

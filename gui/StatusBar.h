@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A status bar of text panels side by side. Each panel's right edge is the sum of the widths of
 // the panels up to it, except that the last panel reaches to the right end of the bar. No size

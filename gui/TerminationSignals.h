@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // SIGTERM, SIGINT and SIGHUP (the end of the session) end the program the way closing the main
 // window does. The signal handler only writes one byte to a pipe; a socket notifier on the event

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The toolkit's own texts (a field's context menu with Undo, Copy, Paste …, the buttons of its
 // standard dialogs) in the language of the user's locale, from the translations installed with

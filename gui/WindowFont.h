@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The window font of the layouts. The face "宋体" is asked for first; where it is installed it
 // draws every character. Elsewhere the Latin letters and digits come from a legible serif face

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The functions of the X11 client library (libxcb) that the frame-size request uses, taken from
 // the copy the toolkit's X11 platform plugin has loaded: the program neither links the library

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # brimsol_write_desktop_entry(TEMPLATE OUTPUT EXECUTABLE): the desktop entry TEMPLATE with its
 # Exec and TryExec keys pointing at the absolute path EXECUTABLE, written to OUTPUT.
 #

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The sizes of the program's PNG icons in the hicolor theme, and where each one is drawn
 # (ui/icons/make-icons.py makes them all): 32 is the smooth picture, not the 16-colour one that
 # the windows keep.

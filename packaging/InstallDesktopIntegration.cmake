@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Install-time step of the portable layout: makes the program installed under
 # CMAKE_INSTALL_PREFIX appear in the desktop's menu. Writes the desktop entry with the absolute
 # path of the installed executable and puts it, the icons and the AppStream metadata into the

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian packages (brimsol and brimsol-dbgsym) from a copy of the source folder
 # (copy-source.sh: what a fresh checkout of it would hold), as Debian builds them:
 # dpkg-buildpackage -us -uc -b in <work folder>/brimsol/, the packages then in <work folder>.

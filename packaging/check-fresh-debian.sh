@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package checked from scratch, in a fresh Debian 12 system that debootstrap makes in
 # a folder of this machine (run by hand, as root; about 15 minutes, most of it downloads):
 #

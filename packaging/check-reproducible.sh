@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian packages twice from the same source and checks that they are byte for byte
 # the same. The second build runs later, in a folder of another name and depth, with another
 # umask, time zone and locale, so that nothing of the build's place, time or environment may

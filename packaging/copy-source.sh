@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Copies the source tree into a folder, as a fresh checkout would give it: the files git knows
 # or would add (uncommitted changes included; build folders and other ignored files not), dated
 # when copied. Outside a git work tree, everything but build/.

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The application id made from a web address, for addresses a packager may set.
 #   test-application-id.sh <BrimsolApplicationId.cmake>
 set -euo pipefail

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The build packages are listed twice: in the build group of scripts/install-deps.sh (for a
 # developer's machine) and in debian/control's Build-Depends (for dpkg-buildpackage, apt-get
 # build-dep). Checks that both name the same packages, apart from what each gets elsewhere:

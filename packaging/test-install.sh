@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs a build (portable layout) into a temporary prefix whose name holds blanks, quotes and
 # shell characters, with a temporary XDG data folder, and checks what the user relies on:
 # the portable folder holds the program, its help file, the help pages and its icon; the desktop

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian packages from the sources as Debian builds them (build-package.sh:
 # dpkg-buildpackage), checks them (files, fields, hardening, the debug symbols, lintian),
 # installs the program with dpkg, runs it as an ordinary user and as root under a private X

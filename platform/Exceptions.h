@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The failure classes of the application. Every failure the program raises is an Exception (or a
 // class below it) carrying the text that the error display shows; what() returns that same text.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // An open file descriptor owned by one object and closed when it goes out of scope, for the
 // platform code that works with descriptors (paths, profile files). It does no I/O itself.

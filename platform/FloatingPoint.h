@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Extended-precision arithmetic with fault detection. The process runs the x87 unit with every
 // fault masked (InitFloatingPoint); a fault is found afterwards in the unit's sticky status flags,

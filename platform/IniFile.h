@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // TIniFile: an INI file named at construction, read and written one key at a time through the
 // profile functions. Making one only remembers the name; each call reads or writes the file

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The reading of integer text that the INI values use: blanks in front are skipped; then either
 // decimal digits with an optional '+' or '-' in front, or hexadecimal digits (either case) after

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Paths of the running program and the path services its files rely on: the extension change
 // that derives the settings and help files from the executable, the file test, and the user's

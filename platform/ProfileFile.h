@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The profile functions: one key's value text read from, or written to, an INI file. Reading
 // never creates or changes a file; writing creates the file, the section or the key as needed and

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Reading a profile file whole, and replacing its content so that it never holds anything but the
 // old bytes or the complete new bytes: the new content goes to a temporary file in the same

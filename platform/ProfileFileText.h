@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The text side of profile (INI) files: finding one key's value in a file's bytes and producing
 // the bytes with that one value replaced. No file is touched here; ProfileFile does the I/O.

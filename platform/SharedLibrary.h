@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A shared library opened while the program runs instead of linked to it. Every library linked
 // to the program is loaded before main and then lies in the search path of every symbol of every

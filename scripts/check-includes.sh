@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks that the includes of the libraries point the one way the layers do:
 #   ui -> gui, settings, calc -> platform;  solve -> calc -> platform
 # calc, settings, solve and platform include no Qt and no X11, and include nothing of ui,

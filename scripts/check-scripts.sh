@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs shellcheck on every shell script in the repository: the *.sh files and the files that
 # start with a bash or sh line (.ci/run). Settings: .shellcheckrc. Run from anywhere.
 set -euo pipefail

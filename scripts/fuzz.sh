@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the libFuzzer targets with clang (ASan + UBSan) and fuzzes each of them for a while,
 # all targets at once, starting from the saved corpus.
 #   scripts/fuzz.sh [seconds per target, default 600] [workers per target, default 4] [target...]

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages the project needs, in groups:
 #   install-deps.sh        building, running and testing (benchmarks, fuzzing, packaging too)
 #   install-deps.sh run    building and running only

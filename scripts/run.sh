@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what building and running need, builds the program with its help (the run preset:
 # no tests or benchmarks) and starts it.
 set -euo pipefail

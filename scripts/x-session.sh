@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # shellcheck shell=bash
 # shellcheck disable=SC2034 # win, found_window and main_window_failure are set for the caller
 # A display of one's own for the scripts that drive the real program; source it, then call

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // TIniDatas holds the one setting the program remembers between runs, the language flag of the
 // calculation area, and keeps it in the settings file beside the executable (see GetIniFileName),

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Where the bytes of the settings file are kept. The settings file lies beside the executable.
 // Where this user may neither write nor create it there (a program installed into a system

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The include check (scripts/check-includes.sh) on trees of one file each: every wrong-way
 # include is refused and named, and the includes the layers allow pass.
 #   check-includes-cases.sh <path to check-includes.sh>

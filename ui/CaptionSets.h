@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The two caption sets of the calculation area: the labels of the five fields and the captions
 // of the six buttons, in the order they are applied (V0, Vin, Vout, Vmax, T labels; T, V0, Vin,

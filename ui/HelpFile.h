@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Where Help > Content looks for the help: the compiled help file named after the executable
 // (its name with ".chm") and the HTML pages in the folder help/ beside that file. In the

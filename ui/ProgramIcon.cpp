@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/ProgramIcon.h"
 
 // The resources live in a static library, so they are registered explicitly before the first

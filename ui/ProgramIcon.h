@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's icon: a pool with water running in and out, made by ui/icons/make-icons.py. Its
 // 32×32 picture in 16 colours, the resource ":/icons/brimsol-32.png", is what the About box shows

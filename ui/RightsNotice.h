@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's rights notice, one line in each language. The About box shows the two lines;
 // the main window's status bar shows them side by side.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The site code: a QR code that leads a phone's camera to the program's web page, drawn as the
 // picture of the site-code window at whatever size that picture's area has on the screen. The

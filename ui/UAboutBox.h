@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The About box: the program's icon, its name and version and its rights notice in Chinese and
 // in English, shown modally from Help > About. Its behaviour comes from its stored layout and

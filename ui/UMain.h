@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The main window: five labelled number fields of the pool quantities (V0, Vmax, Vout, Vin, T),
 // one button that computes each of them from the other four, a button that loads the sample

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The site-code window: the QR code of the program's web page (ui/SiteCode.h), for a phone's
 // camera, shown modally from Help > Phone. The close button holds the focus, so Enter, Space or a

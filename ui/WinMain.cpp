@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's entry: floating-point setting, the application object and its title, the three
 // windows in order, the event loop, and the shutdown that destroys the windows newest first, so
 // that the main window, destroyed last, writes the settings file. The exit code is 0 after a

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Checks a compiled help file: -DCHM=<path of brimsol.chm> -DPAGES=<list of page paths>.
 # A CHM file starts with the signature "ITSF" and names every page it holds in its directory; one
 # built here also has the compiler's clock reading cleared.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // clear-chm-times FILE: sets the clock readings in the compiled help file FILE to zero, so that
 // the same pages always compile to the same bytes.
 //

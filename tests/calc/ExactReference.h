@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A slow exact model of the quantity arithmetic, written from the rules of the text form and the
 // solvers and independent of the code under test: every value is an exact GMP rational, and

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every test program of the pool calculation runs under the process's floating-point setting,
 // made once before the first test as the application makes it first thing in main().
 #include "platform/FloatingPoint.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Compares the text conversion and the solvers with the exact GMP model over many inputs.
 // A short sweep runs every time; BRIMSOL_LONG_SWEEP=<factor> (e.g. 200) multiplies every count,
 // and BRIMSOL_SWEEP_SEED=<n> picks another random sequence.

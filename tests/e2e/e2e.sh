@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # End-to-end tests of the real program under Xvfb and openbox, driven with xdotool:
 #   e2e.sh <path-to-brimsol>
 # Each case copies the program into a temporary folder, so its settings file lands there.

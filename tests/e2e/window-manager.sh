@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The windows under a real window manager (openbox), watched from outside:
 #   window-manager.sh <path-to-brimsol>
 # 1. The first place a user sees is the final one: the frames of the main window, the About box

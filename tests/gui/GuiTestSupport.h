@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Helpers for the GUI tests: a main() that builds the application object before the tests run,
 // a recorder of application message boxes (through the message box's test hook), and a catcher

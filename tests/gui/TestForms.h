@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Small windows for the platform tests: one built from a stored layout (TestForm.ui), the same
 // built when first shown, one designed for another text height (ScaledForm.ui), one whose layout

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The application object: error display and its full-stop rule, where handler failures go, the
 // real message box, window creation and destruction order, the locale's decimal separator and the
 // termination signals, and the line printed when no display can be reached.

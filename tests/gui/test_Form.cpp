@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The form base and its controls: layout reading, fixed frame, OnShow before visibility, centring
 // once, modal showing with its result, Close, the labelled edit's label, menu check marks, and
 // the status bar's panels.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // ShellOpen hands the desktop a URL that names exactly the given file or address; a capture sees
 // it without starting a viewer or browser.
 #include "gui/ShellOpen.h"

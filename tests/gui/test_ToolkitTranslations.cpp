@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The toolkit's own texts follow the user's language: a field's context menu and the buttons of
 // a message box under a Chinese locale, English ones where no translation is installed.
 

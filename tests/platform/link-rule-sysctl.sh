@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The link rule of the settings file holds whatever the kernel says: runs the link tests with
 # fs.protected_symlinks off and then on, and puts the old value back however the run ends.
 #   link-rule-sysctl.sh <test_profilefilestore> <test_inidatas>

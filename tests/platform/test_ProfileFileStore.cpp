@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/ProfileFileStore.h"
 
 #include "tests/settings/ScratchFolder.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Libraries opened while the program runs: loading by soname, taking only what is loaded already,
 // and the loader's reason when a library or a function is not there.
 

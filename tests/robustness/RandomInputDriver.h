@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Random input to the running program's windows, one action per turn of the event loop: keys and
 // characters into whatever has the focus, clicks anywhere in the window, on its buttons and in

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Signals that come early, and a standard error nobody reads, for the real program under Xvfb.
 # - SIGTERM, SIGINT or SIGHUP while the program is still connecting to the display (the display
 #   server is stopped, so the toolkit cannot start yet): once the display answers, the program

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program under Xvfb and openbox, two instances sharing one folder and one settings file,
 # and instances killed (SIGKILL) at random moments, writing included. The settings file must always
 # hold one complete version (the one before, or one that an instance wrote), with the lines that

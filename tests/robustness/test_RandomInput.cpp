@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole program under random input: the application object and its three windows are made as
 // the entry point makes them, the event loop runs, and thousands of random keys, clicks and menu
 // commands go to whatever window is in front. Afterwards the main window must still compute,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Test support for the settings file tests: a scratch folder removed at the end of each test,
 // byte-exact file helpers, and running a piece of a test as an unprivileged user. The tests run

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the settings go, in the layout this program is built for (BRIMSOL_TEST_SYSTEM_LAYOUT):
 // the portable layout writes beside the program whenever it may, the system layout never does.
 // Both keep the per-user copy in a folder that is the user's alone.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Drives a modal showing from inside its own event loop, for the tests of the two dialog
 // windows: a main() that builds the application object and a main window first, and ShowModalWhile, which shows

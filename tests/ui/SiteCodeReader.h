@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Reads a picture back as a phone would, with zbarimg (zbar-tools): the texts of every code it
 // finds, one line each. A test without zbarimg installed skips.

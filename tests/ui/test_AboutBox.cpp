@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The About box: its texts and pictures, the keys that end its modal showing and the modal
 // result they give, and where it reappears after the user has moved it.
 #include "ModalShowing.h"

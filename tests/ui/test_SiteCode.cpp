@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The site code reads back as exactly the web address, fills its square picture (210 pixels as
 // designed, larger as the window is scaled) with whole-pixel modules as large as fit, keeps its
 // quiet zone and sits in the middle.

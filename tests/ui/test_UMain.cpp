@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window driven through its real widgets: captions at start-up for each stored flag,
 // the six commands and their messages, tab order, layout geometry, the Set menu's marks, the
 // help and web commands, the modal windows, the settings file written at destruction, and Exit.

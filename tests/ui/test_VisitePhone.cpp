@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The site-code window: its picture is the site code filling the picture's scaled area in whole
 // screen pixels per module, read back by a phone's reader at any screen scale (this program runs
 // again under QT_SCALE_FACTOR 1.5 and 2); Enter, Space and the close button end its modal showing

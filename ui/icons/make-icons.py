@@ -1,4 +1,8 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2024 The Brimsol developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Makes the program's icon pictures: a pool with water running in at the top left and out at the
 bottom right, and a red dashed mark at the brim where the pool is full.
 
