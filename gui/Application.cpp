@@ -5,6 +5,7 @@
 #include "gui/Application.h"
 
 #include "gui/DecimalSeparator.h"
+#include "gui/EventGuard.h"
 #include "gui/Form.h"
 #include "gui/NoDisplayReport.h"
 #include "gui/ShownMessage.h"
@@ -125,6 +126,7 @@ TApplication::TApplication(int argc, char** argv)
     // The main window's close ends the program, not the last visible window going away.
     QApplication::setQuitOnLastWindowClosed(false);
     Application = this;
+    SetFailureHandler([this](QObject* sender, std::exception_ptr failure) { HandleException(sender, failure); });
     FSignals = std::make_unique<TTerminationSignals>([this] { Terminate(); });
     FQtApplication->installEventFilter(this);
 }
@@ -133,8 +135,10 @@ TApplication::~TApplication()
 {
     DestroyForms();
     FSignals.reset();
-    if (Application == this)
+    if (Application == this) {
         Application = nullptr;
+        SetFailureHandler(nullptr);
+    }
     if (FQtApplication)
         FQtApplication->removeEventFilter(this);
     FQtApplication.reset();
@@ -149,9 +153,10 @@ void TApplication::SetTitle(const std::string& title)
 void TApplication::AddForm(TForm* form)
 {
     FForms.push_back(form);
-    if (!FMainForm)
+    if (!FMainForm) {
         FMainForm = form;
-    else
+        form->MakeMainWindow([this] { Terminate(); });
+    } else
         form->PolishWhenShown(); // hidden until asked for: the main window is painted first
 }
 

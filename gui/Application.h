@@ -27,8 +27,6 @@ class QApplication;
 class TForm;
 class TTerminationSignals;
 
-using TComponent = QObject;
-
 // Flags of the application message box: one OK button with a stop or a warning icon.
 inline constexpr unsigned MB_ICONSTOP = 0x10;
 inline constexpr unsigned MB_ICONWARNING = 0x30;
@@ -77,8 +75,9 @@ public:
     // "." (see WithErrorFullStop), under the title with the stop icon.
     void ShowException(const Exception& e);
 
-    // Where failures that leave an event handler go: EAbort shows nothing, another Exception goes
-    // to ShowException, anything else to the generic report "Application Error".
+    // Where failures that leave an event handler go (the failure handler of EventGuard.h while
+    // the application object exists): EAbort shows nothing, another Exception goes to
+    // ShowException, anything else to the generic report "Application Error".
     void HandleException(QObject* sender, std::exception_ptr failure);
 
     // Called with the decimal separator of the user's locale at start and after each locale change.

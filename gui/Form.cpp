@@ -9,6 +9,7 @@
 #include "gui/EventGuard.h"
 #include "gui/StatusBar.h"
 #include "gui/WindowFont.h"
+#include "platform/Exceptions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,14 +40,9 @@ constexpr char kClientHeight[] = "clientHeight";
 constexpr char kPosition[] = "position";
 constexpr char kDialogFrame[] = "dialogFrame";
 
-// How long the first showing waits for the window manager's answer to the frame-size request
-// when it has not come yet: a window manager answers within a few milliseconds; one that does not
-// is not waited for long.
-constexpr auto kFrameExtentsTimeout = std::chrono::milliseconds(100);
-
-// How long to watch for the window manager's frame after the first showing: 50 x 20 ms.
-constexpr int kFramePollMs = 20;
-constexpr int kFramePolls = 50;
+// How long the first showing waits for the window manager's answer to the frame-size request:
+// a window manager answers within a few milliseconds; one that does not is not waited for long.
+constexpr auto kFrameAnswerPatience = std::chrono::milliseconds(200);
 
 TPosition PositionFromName(const QString& name)
 {
@@ -55,6 +51,13 @@ TPosition PositionFromName(const QString& name)
     if (name == QLatin1String("poScreenCenter"))
         return TPosition::poScreenCenter;
     return TPosition::poDesigned;
+}
+
+// The window made the main window, while it exists.
+QPointer<TForm>& MainWindow()
+{
+    static QPointer<TForm> window;
+    return window;
 }
 
 int Scaled(int value, int measured, int stored)
@@ -84,7 +87,6 @@ void TForm::EnsureBuilt()
     ApplyMenuFont();
     ScaleToTextHeight();
     FixFrame();
-    FFrameExtents.Prefetch(); // when asked early: the answer read while the rest of the start-up runs
     for (const auto& work : std::exchange(FWhenBuilt, {}))
         work();
 }
@@ -105,22 +107,18 @@ TForm::~TForm()
 
 bool TForm::event(QEvent* event)
 {
-    // A stored layout sets the window's own properties before it creates any control. Taking
-    // the window font the moment it is set lets every control start in it, so captions are
-    // measured once, in the face they are shown in, and no other face is loaded for them.
     // The paint event comes before the picture is flushed to the screen; the work queued now
     // runs after the flush.
     if (event->type() == QEvent::Paint && !FPainted) {
         FPainted = true;
         RunAfterPaint();
     }
-    if (event->type() == QEvent::DynamicPropertyChange) {
-        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
-        if (name == kFontPixelSize)
-            ApplyWindowFont();
-        else if (name == kPosition)
-            AskForFrameEarly();
-    }
+    // A stored layout sets the window's own properties before it creates any control. Taking
+    // the window font the moment it is set lets every control start in it, so captions are
+    // measured once, in the face they are shown in, and no other face is loaded for them.
+    if (event->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kFontPixelSize)
+        ApplyWindowFont();
     return QMainWindow::event(event);
 }
 
@@ -140,25 +138,6 @@ void TForm::RunAfterPaint()
             RunGuarded(this, work);
     });
     FAfterFirstPaint.clear();
-}
-
-void TForm::AskForFrameEarly()
-{
-    // Only the first window made, the one the start-up shows, and only while its layout is read:
-    // its window properties are all set by now (a layout names the position last), its controls
-    // not yet made. The native window, with its final type and decorations, is what the window
-    // manager measures.
-    const bool firstWindow = Application && !Application->MainForm() && !FFrameExtents.Requested();
-    if (!firstWindow || PositionFromName(property(kPosition).toString()) == TPosition::poDesigned
-        || !TFrameExtents::Possible())
-        return;
-    // Fixed in size already, as it will be: a window manager frames a window the user cannot
-    // resize differently (no resize handle). Its final size follows once the layout is read.
-    ApplyFrameFlags();
-    setFixedSize(size());
-    FFixedEarly = true;
-    winId();
-    FFrameExtents.Request(windowHandle());
 }
 
 void TForm::ApplyWindowFont()
@@ -214,7 +193,7 @@ void TForm::ScaleToTextHeight()
     setProperty(kClientHeight, Scaled(property(kClientHeight).toInt(), measured, stored));
 }
 
-void TForm::ApplyFrameFlags()
+void TForm::FixFrame()
 {
     const bool dialog = property(kDialogFrame).toBool();
     Qt::WindowFlags flags = (dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -225,21 +204,11 @@ void TForm::ApplyFrameFlags()
         setWindowFlags(flags);
     if (dialog)
         InstallDialogAccessibility();
-}
-
-void TForm::FixFrame()
-{
-    ApplyFrameFlags();
 
     const int clientWidth = property(kClientWidth).toInt();
     const int clientHeight = property(kClientHeight).toInt();
-    if (clientWidth <= 0 || clientHeight <= 0) {
-        if (FFixedEarly) { // no designed size after all: the window keeps its free size
-            setMinimumSize(0, 0);
-            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        }
+    if (clientWidth <= 0 || clientHeight <= 0)
         return;
-    }
     // The client area excludes the menu bar, as on the desktop the layout was designed for.
     const QWidget* menu = menuWidget();
     const int menuHeight = menu ? menu->sizeHint().height() : 0;
@@ -248,25 +217,26 @@ void TForm::FixFrame()
 
 void TForm::setVisible(bool visible)
 {
-    if (visible)
-        EnsureBuilt();
-    if (visible && !isVisible()) {
-        if (OnShow)
-            RunGuarded(this, [this] { OnShow(this); });
-        if (FPosition != TPosition::poDesigned) {
-            winId(); // the native window, still unmapped, for the window manager to measure
-            FFrameExtents.Request(windowHandle()); // unless asked already
-            FCentreArea = FPosition;
-            FPosition = TPosition::poDesigned;
-            // With the frame known in advance the window is mapped at its final place; otherwise
-            // it is placed by its client size and centred again once the frame is known.
-            Centre(FFrameExtents.Answer(kFrameExtentsTimeout));
-            QMainWindow::setVisible(visible);
-            WatchForFrame();
-            return;
-        }
+    if (!visible) {
+        FFrameExtents.Cancel(); // a first showing still waiting for the frame's size does not happen
+        QMainWindow::setVisible(false);
+        return;
     }
-    QMainWindow::setVisible(visible);
+    EnsureBuilt();
+    if (isVisible() || FFrameExtents.Waiting())
+        return;
+    if (OnShow)
+        RunGuarded(this, [this] { OnShow(this); });
+    if (FPosition == TPosition::poDesigned) {
+        QMainWindow::setVisible(true);
+        return;
+    }
+    FCentreArea = std::exchange(FPosition, TPosition::poDesigned);
+    winId(); // the native window, still unmapped, for the window manager to measure
+    FFrameExtents.Request(windowHandle(), kFrameAnswerPatience, [this](const std::optional<QMargins>& frame) {
+        Centre(frame);
+        QMainWindow::setVisible(true);
+    });
 }
 
 void TForm::Centre(const std::optional<QMargins>& frame)
@@ -286,26 +256,6 @@ void TForm::Centre(const std::optional<QMargins>& frame)
         // move() places the frame's top-left corner, as far as the frame is known.
         move(left, top);
     }
-    FCentredOuter = outer;
-}
-
-void TForm::WatchForFrame()
-{
-    // The window manager adds its frame only after the window is mapped, and tells us its size a
-    // moment later. Once it is known, centre again with the real outer size, frame included.
-    auto* timer = new QTimer(this);
-    timer->setInterval(kFramePollMs);
-    int polls = 0;
-    connect(timer, &QTimer::timeout, this, [this, timer, polls]() mutable {
-        const bool framed = frameGeometry() != geometry();
-        if (framed && frameGeometry().size() != FCentredOuter)
-            Centre();
-        if (framed || ++polls >= kFramePolls) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
 }
 
 void TForm::Close()
@@ -314,11 +264,17 @@ void TForm::Close()
         SetModalResult(mrCancel);
         return;
     }
-    if (Application && Application->MainForm() == this) {
-        Application->Terminate();
+    if (FEndProgram) {
+        FEndProgram();
         return;
     }
     hide();
+}
+
+void TForm::MakeMainWindow(std::function<void()> endProgram)
+{
+    FEndProgram = std::move(endProgram);
+    MainWindow() = this;
 }
 
 void TForm::HideForShutdown()
@@ -360,29 +316,39 @@ void TForm::SetModalResult(int result)
 
 int TForm::ShowModal()
 {
+    // Asked again while its window waits to be mapped (the menu chosen twice): one showing only.
+    if (FModalLoop)
+        return mrNone;
     QEventLoop loop;
     FModalLoop = &loop;
     FModalResult = mrNone;
-    QWidget* previousFocus = QApplication::focusWidget();
-    QWidget* previousWindow = QApplication::activeWindow();
+    // The loop runs every other handler, and one of them may destroy a window or a control, this
+    // window too: what is kept across it is watched.
+    const QPointer<QWidget> previousFocus = QApplication::focusWidget();
+    const QPointer<QWidget> previousWindow = QApplication::activeWindow();
+    const QPointer<TForm> self(this);
     if (windowType() == Qt::Dialog)
-        BelongTo(Application && Application->MainForm() ? Application->MainForm() : previousWindow);
+        BelongTo(MainWindow() ? MainWindow().data() : previousWindow.data());
     setWindowModality(Qt::ApplicationModal);
     show();
     activateWindow();
     raise();
     if (FModalResult == mrNone)
         loop.exec(QEventLoop::DialogExec);
-    FModalLoop = nullptr;
-    if (FOwner)
-        FOwner->removeEventFilter(this);
-    hide();
-    setWindowModality(Qt::NonModal);
+    int result = mrCancel; // the window destroyed while shown
+    if (self) {
+        FModalLoop = nullptr;
+        if (FOwner)
+            FOwner->removeEventFilter(this);
+        hide();
+        setWindowModality(Qt::NonModal);
+        result = FModalResult;
+    }
     if (previousWindow)
         previousWindow->activateWindow();
     if (previousFocus)
         previousFocus->setFocus();
-    return FModalResult;
+    return result;
 }
 
 void TForm::BelongTo(QWidget* owner)

@@ -39,11 +39,11 @@
 //
 // Showing: OnShow runs before the window becomes visible; Position centres the window (outer size,
 // frame included) at the first showing only, on the whole desktop (poDesktopCenter) or the primary
-// screen (poScreenCenter), and then becomes poDesigned. The frame's size is asked of the window
-// manager before the window is mapped (FrameExtents.h), so the window appears at its final place;
-// without an answer it is centred again once the frame is known. The first window made (the main
-// window, shown at start) asks the moment its layout names its position, before any control
-// exists, so the answer comes while the rest of the start-up runs; the others ask when shown.
+// screen (poScreenCenter), and then becomes poDesigned. That first showing asks the window manager
+// for the frame's size (FrameExtents.h) and maps the window when the answer is there, at its
+// final place: from the event loop, a moment after show() has returned. Where no answer comes,
+// the window is mapped at once (no window manager, or one that does not answer such requests) or
+// after a short wait (one that stays silent), centred by its client size.
 // A window with a dialog frame is a dialog to window managers and assistive technologies; shown
 // modally it is transient for the main window (or the window active before it), and if a window
 // manager minimises it all the same, restoring or activating that window brings it back.
@@ -51,7 +51,6 @@
 // Close() ends a modal showing with ModalResult 2, closes the main window by terminating the
 // application, and hides any other window. The close box does the same as Close().
 
-#include "gui/Application.h"
 #include "gui/FrameExtents.h"
 
 #include <QMainWindow>
@@ -64,6 +63,8 @@
 #include <vector>
 
 class QEventLoop;
+
+using TComponent = QObject; // what a window is made by: the application object
 
 enum class TPosition { poDesigned, poScreenCenter, poDesktopCenter };
 
@@ -87,6 +88,9 @@ public:
     bool Built() const { return !FLayout; }
 
     void Close();
+    // Makes this the main window: the one the dialogs belong to, whose Close() runs `endProgram`
+    // (the application object's Terminate) instead of hiding it.
+    void MakeMainWindow(std::function<void()> endProgram);
     // Hides the window for good as the program ends: the toolkit is told that the window is
     // closing, so it sends no pointer events to the controls that are about to go.
     void HideForShutdown();
@@ -123,11 +127,8 @@ private:
     void ApplyMenuFont();
     void ScaleToTextHeight();
     void FixFrame();
-    void ApplyFrameFlags();
-    void AskForFrameEarly();
     void RunAfterPaint();
-    void Centre(const std::optional<QMargins>& frame = std::nullopt);
-    void WatchForFrame();
+    void Centre(const std::optional<QMargins>& frame);
     void BelongTo(QWidget* owner);
 
     LayoutReader FLayout; // until the layout is read
@@ -137,12 +138,11 @@ private:
     QEventLoop* FModalLoop = nullptr;
     bool FShuttingDown = false;
     TPosition FCentreArea = TPosition::poDesigned; // the rule of the first showing
-    QSize FCentredOuter;
     TFrameExtents FFrameExtents;
     std::vector<std::function<void()>> FAfterFirstPaint;
     bool FPainted = false;
-    bool FFixedEarly = false; // fixed in size while its layout was read, to ask for its frame
-    QPointer<QWidget> FOwner; // the window a dialog frame belongs to while it is shown modally
+    QPointer<QWidget> FOwner;          // the window a dialog frame belongs to while it is shown modally
+    std::function<void()> FEndProgram; // the main window's Close()
 };
 
 // The layout reader of a window class: Ui class `UiT` built on the window.

@@ -75,7 +75,7 @@ outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -e '^\./$' -e '^\./usr
 # face, the desktop's opener and the toolkit's translations are recommended; a viewer for
 # compiled help and a browser suggested.
 lists() { [[ ,$(dpkg-deb -f "$deb" "$1"), == *[\ ,]"$2"[\ ,\(]* ]]; }
-for needed in fonts-dejavu-core fonts-arphic-uming libqrencode4 libqt6widgets6 libqt6gui6 libc6; do
+for needed in fonts-dejavu-core fonts-arphic-uming libqrencode4 libxcb1 libqt6widgets6 libqt6gui6 libc6; do
     lists Depends "$needed" || fail "Depends lacks $needed: $(dpkg-deb -f "$deb" Depends)"
 done
 for recommended in fonts-wqy-microhei xdg-utils qt6-translations-l10n; do
@@ -92,8 +92,11 @@ dpkg-deb -x "$dbgsym" "$work/dbgsym"
 program=$work/deb/usr/bin/brimsol
 dynamic=$(readelf -d -W "$program")
 ! grep -q -E 'RPATH|RUNPATH' <<< "$dynamic" || fail "the program has a search path: $(grep -E 'RPATH|RUNPATH' <<< "$dynamic")"
-# The libraries it opens while it runs are not linked: each linked library slows every start.
-! grep -q -E 'NEEDED.*(libqrencode|libxcb)' <<< "$dynamic" || fail "linked with a library it opens itself: $(grep NEEDED <<< "$dynamic")"
+# The QR code encoder and the X11 client library are linked as ordinary libraries, so the
+# package's dependencies name them through dpkg-shlibdeps.
+for library in libqrencode libxcb; do
+    grep -q -E "NEEDED.*\[$library\.so" <<< "$dynamic" || fail "not linked with $library: $(grep NEEDED <<< "$dynamic")"
+done
 # Position independent, read-only relocations bound at start, stack protector and fortified
 # calls: the marks the compiler and linker leave of dpkg-buildflags' hardening.
 [[ $(readelf -h "$program" | awk '/Type:/ {print $2}') == DYN ]] || fail "not a position independent executable"

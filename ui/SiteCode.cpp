@@ -4,7 +4,6 @@
 
 #include "ui/SiteCode.h"
 
-#include "platform/SharedLibrary.h"
 #include "ui/WebAddress.h"
 
 #include <qrencode.h>
@@ -19,26 +18,8 @@ constexpr int kQuietZoneModules = 4; // the light margin a QR reader needs aroun
 constexpr uchar kDark = 0;
 constexpr uchar kLight = 255;
 
-// The encoder's two functions, from the library opened at the first code.
-struct TEncoder {
-    decltype(&QRcode_encodeString8bit) encodeString8bit;
-    decltype(&QRcode_free) free;
-};
-
-const TEncoder& Encoder()
-{
-    static const TSharedLibrary library(BRIMSOL_QRENCODE_SONAME, TSharedLibrary::TLoad::Load);
-    static const TEncoder encoder{
-        library.Function<decltype(QRcode_encodeString8bit)>("QRcode_encodeString8bit"),
-        library.Function<decltype(QRcode_free)>("QRcode_free"),
-    };
-    if (!encoder.encodeString8bit || !encoder.free)
-        throw std::runtime_error("The QR code library cannot be used: " + library.Error());
-    return encoder;
-}
-
 struct QRcodeDeleter {
-    void operator()(QRcode* code) const { Encoder().free(code); }
+    void operator()(QRcode* code) const { QRcode_free(code); }
 };
 
 } // namespace
@@ -47,7 +28,7 @@ QImage SiteCodeImage(const std::string& text, int size)
 {
     // Byte mode keeps the address exactly as written; version 0 lets the library pick the
     // smallest code that holds it.
-    const std::unique_ptr<QRcode, QRcodeDeleter> code(Encoder().encodeString8bit(text.c_str(), 0, QR_ECLEVEL_M));
+    const std::unique_ptr<QRcode, QRcodeDeleter> code(QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_M));
     if (!code)
         throw std::length_error("text does not fit a QR code: " + text);
 

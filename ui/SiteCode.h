@@ -19,8 +19,7 @@ inline constexpr int kSiteCodeSize = 210; // width and height of the picture as 
 //   "https://brimsol.example.org/", 210 -> version 3, 29 modules + quiet zone = 37, 5 pixels each
 //   the same at 252 -> 6 pixels each, 30 pixels of white ground left over, 15 on each side
 // Throws std::length_error when `text` is longer than a QR code holds (2331 bytes at level M) or
-// its code with the quiet zone needs more than `size` pixels, and std::runtime_error when the
-// QR code library (opened at the first call) is not installed.
+// its code with the quiet zone needs more than `size` pixels.
 QImage SiteCodeImage(const std::string& text, int size = kSiteCodeSize);
 
 // The picture of the program's web address (kWebAddress).

@@ -5,6 +5,7 @@
 #include "ui/UMain.h"
 
 #include "calc/PoolTexts.h"
+#include "gui/Application.h"
 #include "gui/ShellOpen.h"
 #include "platform/Paths.h"
 #include "ui/HelpFile.h"

@@ -3,17 +3,19 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# The windows under a real window manager (openbox), watched from outside:
-#   window-manager.sh <path-to-brimsol>
+# The windows under a real window manager (openbox), or with none, watched from outside:
+#   window-manager.sh <path-to-brimsol> [--no-window-manager]
 # 1. The first place a user sees is the final one: the frames of the main window, the About box
 #    and the site-code window are each mapped already centred on the screen, and none moves while
-#    it is shown. The frames are the window manager's children of the root window
-#    (xev -root -event substructure).
+#    it is shown. The frames are the children of the root window (xev -root -event substructure):
+#    the window manager's, or without one the windows themselves.
 # 2. The two dialogs belong to the main window: dialog type, transient for it; minimised all the
-#    same, the About box comes back with the main window.
+#    same, the About box comes back with the main window (under the window manager only).
 set -euo pipefail
 
 program=$(readlink -f "$1")
+window_manager=--window-manager
+[[ ${2:-} == --no-window-manager ]] && window_manager=""
 # shellcheck source=scripts/x-session.sh
 source "$(dirname "$0")/../../scripts/x-session.sh"
 root=$(mktemp -d)
@@ -24,7 +26,15 @@ cleanup() {
 trap cleanup EXIT
 
 width=1280 height=800
-start_x_session "$root" "${width}x$height" --window-manager
+start_x_session "$root" "${width}x$height" $window_manager
+# Gives window $1 the keyboard: through the window manager, or directly without one.
+take_keys() {
+    if [[ -n $window_manager ]]; then
+        xdotool windowactivate --sync "$1"
+    else
+        xdotool windowfocus --sync "$1"
+    fi
+}
 xev -root -event substructure > "$root/events" 2>&1 &
 watcher=$!
 x_session_pids+=("$watcher")
@@ -47,16 +57,16 @@ dialog_up() { wait_for_window "$1" || fail "no window '$1': $(cat "$root/stderr"
 shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 gone() { ! shown "$1"; }
 
-# Each window stays up longer than the program watches for its frame after showing it (1 s)
-# before it would correct the place: that no frame moves in this time is what is tested.
+# Each window stays up a while: that no frame moves in this time is what is tested.
 watched=1.5
 wait_for_main_window "$app" "$root/stderr" || fail "$main_window_failure"
 main=$win
-xdotool windowactivate --sync "$main"
+take_keys "$main"
 sleep "$watched"
 for dialog in 'a:About$' 'p:Visite with 2-Dims Code$'; do
     keys alt+h "${dialog%%:*}"
     dialog_up "${dialog#*:}"
+    [[ -n $window_manager ]] || take_keys "$found_window"
     sleep "$watched"
     keys Return
     wait_until 100 gone "${dialog#*:}" || fail "window '${dialog#*:}' did not close"
@@ -95,7 +105,7 @@ while read -r _ window x y w h; do
 done < <(grep '^map ' "$root/frames")
 echo "every frame mapped centred and stayed in place"
 
-xdotool windowactivate --sync "$main"
+take_keys "$main"
 keys alt+h a
 dialog_up 'About$'
 about=$found_window
@@ -103,6 +113,15 @@ xprop -id "$about" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_DIALOG' 
     fail "About box: $(xprop -id "$about" _NET_WM_WINDOW_TYPE)"
 [[ $(xprop -id "$about" WM_TRANSIENT_FOR) == *"$(printf '0x%x' "$main")" ]] ||
     fail "About box: $(xprop -id "$about" WM_TRANSIENT_FOR), main window $(printf '0x%x' "$main")"
+if [[ -z $window_manager ]]; then
+    take_keys "$about"
+    keys Return
+    wait_until 100 gone 'About$' || fail "About box did not close"
+    kill -TERM "$app"
+    wait "$app" || fail "exit code $?"
+    echo "the dialogs are marked as the main window's"
+    exit 0
+fi
 in_state() { [[ $(xprop -id "$1" WM_STATE | awk '/window state/ { print $3 }') == "$2" ]]; }
 xdotool windowminimize "$about"
 wait_until 100 in_state "$about" Iconic || fail "About box not minimised"
