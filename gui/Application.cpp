@@ -21,7 +21,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
@@ -44,18 +43,15 @@ struct THeldMessage {
     QString text;
 };
 std::vector<THeldMessage> gHeldMessages;
-std::vector<TPlatformAttempt> gPlatformsTried; // as the toolkit's plugin loader reports them
 
 void HoldingMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
+        const TEnvironment environment = [](const char* name) { return std::getenv(name); };
         std::fprintf(stderr, "%s\n",
-                     NoDisplayLine(gPlatformsTried, [](const char* name) { return std::getenv(name); }).c_str());
+                     NoDisplayLine(PlatformsTried(environment, InstalledPlatforms()), environment).c_str());
         std::_Exit(EXIT_FAILURE);
     }
-    if (context.category && std::strcmp(context.category, "qt.qpa.plugin") == 0)
-        if (std::optional<TPlatformAttempt> attempt = PlatformAttemptIn(message))
-            gPlatformsTried.push_back(*attempt);
     gHeldMessages.push_back({type, qFormatLogMessage(type, context, message)});
 }
 

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <algorithm>
 #include <csignal>
 #include <map>
 #include <stdexcept>
@@ -52,6 +53,7 @@ private slots:
     void readingOrderStaysLeftToRight();
     void noDisplayLine_data();
     void noDisplayLine();
+    void installedPlatformsAreReadFromThePlugins();
 };
 
 void TestApplication::fullStopRule_data()
@@ -398,55 +400,73 @@ void TestApplication::readingOrderStaysLeftToRight()
 
 void TestApplication::noDisplayLine_data()
 {
-    // What the toolkit's plugin loader says of each platform it tried, the environment, the line.
-    QTest::addColumn<QStringList>("loaderSays");
+    // The environment, the platform plugins installed, the line.
     QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QStringList>("installed");
     QTest::addColumn<QString>("line");
-    const QString failed("Could not load the Qt platform plugin \"%1\" in \"\" even though it was found.");
-    const QString absent("Could not find the Qt platform plugin \"%1\" in \"\"");
-    const QString x11 = failed.arg("xcb"), wayland = failed.arg("wayland");
+    const QStringList debian{"xcb", "wayland", "wayland-egl", "offscreen", "minimal", "eglfs"};
 
     QTest::newRow("X11, DISPLAY not set")
-        << QStringList{x11} << QStringList{} << "brimsol: no display to open (DISPLAY is not set)";
-    QTest::newRow("X11, DISPLAY empty") << QStringList{x11} << QStringList{"DISPLAY="}
+        << QStringList{} << debian << "brimsol: no display to open (DISPLAY is not set)";
+    QTest::newRow("X11, DISPLAY empty") << QStringList{"DISPLAY="} << debian
                                         << "brimsol: no display to open (DISPLAY is not set)";
-    QTest::newRow("X11, no such display") << QStringList{x11} << QStringList{"DISPLAY=:4321", "WAYLAND_DISPLAY=w-0"}
-                                          << "brimsol: cannot open the display :4321";
-    QTest::newRow("Wayland, WAYLAND_DISPLAY not set") << QStringList{wayland} << QStringList{"DISPLAY=:0"}
+    QTest::newRow("X11, no such display") << QStringList{"DISPLAY=:4321", "QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=w-0"}
+                                          << debian << "brimsol: cannot open the display :4321";
+    QTest::newRow("X11 named with options and in capitals")
+        << QStringList{"DISPLAY=:7", "QT_QPA_PLATFORM=XCB:nomitshm"} << debian << "brimsol: cannot open the display :7";
+    QTest::newRow("Wayland, WAYLAND_DISPLAY not set") << QStringList{"DISPLAY=:0", "QT_QPA_PLATFORM=wayland"} << debian
                                                       << "brimsol: no display to open (WAYLAND_DISPLAY is not set)";
-    QTest::newRow("Wayland, no compositor") << QStringList{wayland} << QStringList{"WAYLAND_DISPLAY=wayland-1"}
-                                            << "brimsol: cannot open the Wayland display wayland-1";
-    QTest::newRow("Wayland through EGL") << QStringList{failed.arg("wayland-egl")} << QStringList{}
+    QTest::newRow("Wayland, no compositor") << QStringList{"WAYLAND_DISPLAY=wayland-1", "QT_QPA_PLATFORM=wayland"}
+                                            << debian << "brimsol: cannot open the Wayland display wayland-1";
+    QTest::newRow("Wayland through EGL") << QStringList{"QT_QPA_PLATFORM=wayland-egl"} << debian
                                          << "brimsol: no display to open (WAYLAND_DISPLAY is not set)";
-    QTest::newRow("Wayland, then X11")
-        << QStringList{wayland, x11} << QStringList{"DISPLAY=:9"}
+    QTest::newRow("Wayland display named, then X11")
+        << QStringList{"WAYLAND_DISPLAY=w-1", "DISPLAY=:9"} << debian
+        << "brimsol: cannot open the Wayland display w-1; cannot open the display :9";
+    QTest::newRow("Wayland session, then X11")
+        << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:9"} << debian
         << "brimsol: no display to open (WAYLAND_DISPLAY is not set); cannot open the display :9";
+    QTest::newRow("X11 session") << QStringList{"XDG_SESSION_TYPE=x11"} << debian
+                                 << "brimsol: no display to open (DISPLAY is not set)";
+    QTest::newRow("a list of platforms, in its order")
+        << QStringList{"QT_QPA_PLATFORM=xcb;wayland"} << debian
+        << "brimsol: no display to open (DISPLAY is not set); no display to open (WAYLAND_DISPLAY is not set)";
     QTest::newRow("Wayland plugin not installed")
-        << QStringList{absent.arg("wayland")} << QStringList{"WAYLAND_DISPLAY=wayland-0"}
-        << "brimsol: the Qt platform plugin wayland is not installed";
-    QTest::newRow("another platform") << QStringList{failed.arg("eglfs")} << QStringList{}
+        << QStringList{"WAYLAND_DISPLAY=wayland-0"} << QStringList{"xcb"}
+        << "brimsol: the Qt platform plugin wayland is not installed; no display to open (DISPLAY is not set)";
+    QTest::newRow("no such platform") << QStringList{"QT_QPA_PLATFORM=nosuch;xcb"} << debian
+                                      << "brimsol: the Qt platform plugin nosuch is not installed; "
+                                         "no display to open (DISPLAY is not set)";
+    QTest::newRow("another platform") << QStringList{"QT_QPA_PLATFORM=eglfs"} << debian
                                       << "brimsol: the platform eglfs could not start";
-    QTest::newRow("nothing said: X11") << QStringList{"could not connect to display"} << QStringList{}
-                                       << "brimsol: no display to open (DISPLAY is not set)";
+    QTest::newRow("an empty list: the default")
+        << QStringList{"QT_QPA_PLATFORM=;"} << debian << "brimsol: no display to open (DISPLAY is not set)";
 }
 
 void TestApplication::noDisplayLine()
 {
-    QFETCH(QStringList, loaderSays);
     QFETCH(QStringList, environment);
+    QFETCH(QStringList, installed);
     QFETCH(QString, line);
-    std::vector<TPlatformAttempt> tried;
-    for (const QString& message : loaderSays)
-        if (std::optional<TPlatformAttempt> attempt = PlatformAttemptIn(message))
-            tried.push_back(*attempt);
     std::map<std::string, std::string> variables;
     for (const QString& assignment : environment)
         variables[assignment.section('=', 0, 0).toStdString()] = assignment.section('=', 1).toStdString();
-    const auto read = [&](const char* name) -> const char* {
+    const TEnvironment read = [&](const char* name) -> const char* {
         const auto found = variables.find(name);
         return found == variables.end() ? nullptr : found->second.c_str();
     };
-    QCOMPARE(QString::fromStdString(NoDisplayLine(tried, read)), line);
+    std::vector<std::string> plugins;
+    for (const QString& name : installed)
+        plugins.push_back(name.toStdString());
+    QCOMPARE(QString::fromStdString(NoDisplayLine(PlatformsTried(read, plugins), read)), line);
+}
+
+void TestApplication::installedPlatformsAreReadFromThePlugins()
+{
+    // The toolkit's own plugins: this test runs on the offscreen one, which is therefore there.
+    const std::vector<std::string> installed = InstalledPlatforms();
+    QVERIFY(std::find(installed.begin(), installed.end(), "offscreen") != installed.end());
+    QVERIFY(std::find(installed.begin(), installed.end(), "brimsol-no-such-platform") == installed.end());
 }
 
 BRIMSOL_QTEST_MAIN(TestApplication)
