@@ -15,7 +15,7 @@
 //     (start-up, first paint, the settling time) and from the close request to the exit, where
 //     the machine offers the counter: the work itself, which a busy machine does not change.
 //
-//   bench_startup <program> <reference> [rounds]
+//   bench_startup <program> <reference> [rounds]      (41 rounds unless told)
 //
 // Each round starts the program twice in one temporary folder: first when the folder is empty
 // (the first run, whose exit creates the settings file) and again once the file is there (every
@@ -54,6 +54,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Rounds when none are asked for: with 41, the 95 % interval of a median runs from the 14th to
+// the 28th of the 41 sorted ratios (MedianInterval), narrow enough on a quiet machine.
+constexpr int kDefaultRounds = 41;
 
 // Long enough after the first paint for the rest of the first showing (the window manager's
 // frame, a repaint it causes), so the peak includes it.
@@ -419,7 +423,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s <program> <reference> [rounds]\n", argv[0]);
         return 2;
     }
-    const int rounds = argc > 3 ? std::atoi(argv[3]) : 15;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : kDefaultRounds;
     if (rounds < 1) {
         std::fprintf(stderr, "rounds must be at least 1\n");
         return 2;

@@ -8,7 +8,7 @@
 #   bench/run-startup.sh <build-folder> [rounds]
 set -euo pipefail
 build=$(readlink -f "$1")
-rounds=${2:-41}
+rounds=("${@:2:1}") # bench_startup's own default (41) unless given
 # shellcheck source=scripts/x-session.sh
 source "$(dirname "$0")/../scripts/x-session.sh"
 folder=$(mktemp -d)
@@ -18,7 +18,7 @@ export XDG_RUNTIME_DIR=$folder/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 measure() {
-    QT_QPA_PLATFORM=xcb "$build/bench/bench_startup" "$build/ui/brimsol" "$build/bench/bench_minimal_window" "$rounds"
+    QT_QPA_PLATFORM=xcb "$build/bench/bench_startup" "$build/ui/brimsol" "$build/bench/bench_minimal_window" "${rounds[@]}"
 }
 
 echo "== without a window manager"
