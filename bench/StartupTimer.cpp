@@ -26,6 +26,8 @@
 // the two medians and as the median of the ratios within each round, with the interval that
 // holds the true median ratio with 95 % confidence: on a busy machine, more rounds narrow it.
 
+#include "CloseRequest.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -187,20 +189,6 @@ private:
     Window main_ = None;
     Clock::time_point mapped_, painted_;
 };
-
-// The close request a window manager sends for the close box.
-void RequestClose(Display* display, Window window)
-{
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
 
 // RssAnon of a running process, in KiB; -1 when it cannot be read.
 long AnonymousKiB(pid_t process)

@@ -2,10 +2,11 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Sends a window the close request that a window manager sends for its close box (the
-// WM_DELETE_WINDOW message of WM_PROTOCOLS), on the display in DISPLAY, with or without a window
-// manager running:
+// Sends a window the close request that a window manager sends for its close box, on the
+// display in DISPLAY:
 //   bench_close_request <window id>          (decimal, or hexadecimal with 0x)
+
+#include "CloseRequest.h"
 
 #include <X11/Xlib.h>
 
@@ -24,14 +25,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s: no display, or no window named\n", argv[0]);
         return 2;
     }
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
+    RequestClose(display, window);
     XSync(display, False);
     XCloseDisplay(display);
     return 0;
