@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <utility>
 
 TButton::TButton(QWidget* parent) : QPushButton(parent)
 {
@@ -62,13 +63,11 @@ void TImage::paintEvent(QPaintEvent* event)
         try {
             FSizedPicture = QPixmap::fromImage(FMakeSizedPicture(pixels));
         } catch (...) {
-            // Reported from the event loop, not from within the paint; the area stays empty
-            // at this size, so the failure is not made and reported again at every paint.
+            // The area stays empty at this size, so the failure is not made and reported again
+            // at every paint.
             FSizedPicture = QPixmap(pixels);
             FSizedPicture.fill(Qt::transparent);
-            QTimer::singleShot(0, this, [this, failure = std::current_exception()] {
-                RunGuarded(this, [&failure] { std::rethrow_exception(failure); });
-            });
+            ReportLater(std::current_exception());
         }
         FSizedPicture.setDevicePixelRatio(ratio);
     }
@@ -78,16 +77,26 @@ void TImage::paintEvent(QPaintEvent* event)
 
 void TImage::showEvent(QShowEvent* event)
 {
-    MakePicture();
+    try {
+        MakePicture();
+    } catch (...) {
+        ReportLater(std::current_exception());
+    }
     QLabel::showEvent(event);
 }
 
 void TImage::MakePicture()
 {
-    if (!FMakePicture)
-        return;
-    setPixmap(FMakePicture());
-    FMakePicture = nullptr;
+    // Taken out first: a maker that fails is not run again at the next showing.
+    if (const std::function<QPixmap()> make = std::exchange(FMakePicture, nullptr))
+        setPixmap(make());
+}
+
+void TImage::ReportLater(std::exception_ptr failure)
+{
+    // From the event loop, not from within the toolkit's paint or show: the error display runs
+    // a loop of its own.
+    QTimer::singleShot(0, this, [this, failure] { RunGuarded(this, [&failure] { std::rethrow_exception(failure); }); });
 }
 
 void TAutoSizeLabel::SetCaption(const QString& caption)

@@ -23,6 +23,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <exception>
 #include <functional>
 
 using TGroupBox = QGroupBox;
@@ -68,8 +69,9 @@ public:
 // SetSizedPicture takes instead a maker of a picture for the control's whole area, given in the
 // screen's own pixels (the control's size times the screen's pixel ratio): it is made when the
 // control is first drawn and again when that size changes, and drawn one picture pixel to one
-// screen pixel, so a picture of whole-pixel squares stays sharp at any scale. A maker that fails
-// leaves the area empty and its failure goes to the application's error display.
+// screen pixel, so a picture of whole-pixel squares stays sharp at any scale. A maker of either
+// kind that fails leaves the area empty, and its failure goes to the application's error
+// display from the event loop, once.
 class TImage : public QLabel {
     Q_OBJECT
 
@@ -85,6 +87,7 @@ protected:
 
 private:
     void MakePicture();
+    void ReportLater(std::exception_ptr failure);
 
     std::function<QPixmap()> FMakePicture;
     std::function<QImage(const QSize& pixels)> FMakeSizedPicture;

@@ -43,11 +43,13 @@ private slots:
     void controlsAreBornInTheWindowFont();
     void onShowRunsBeforeVisible();
     void onShowFailureIsShownAndShowingGoesOn();
+    void failedPictureIsReportedOnceOutsideThePaint_data();
     void failedPictureIsReportedOnceOutsideThePaint();
     void centredOnceThenDesigned();
     void showModalEndsWithButtonResult();
     void showModalEndsWithCloseAsCancel_data();
     void showModalEndsWithCloseAsCancel();
+    void showModalOutlivesWhatItsLoopDestroys();
     void labelSitsAboveItsEdit_data();
     void labelSitsAboveItsEdit();
     void labelIsBuddyAndNamesTheEdit();
@@ -233,24 +235,41 @@ void TestForm::onShowFailureIsShownAndShowingGoesOn()
     QCOMPARE(recorder.Boxes[0].Text, std::string("'x' is not a valid floating point value."));
 }
 
+void TestForm::failedPictureIsReportedOnceOutsideThePaint_data()
+{
+    QTest::addColumn<bool>("sized");
+    QTest::newRow("picture made at the first showing") << false;
+    QTest::newRow("picture made for the area at the first paint") << true;
+}
+
 void TestForm::failedPictureIsReportedOnceOutsideThePaint()
 {
-    // A picture whose maker fails (its library missing) must not throw through the toolkit's
-    // paint, nor report the failure again at every later paint of the same size.
+    // A picture whose maker fails must not throw through the toolkit's show or paint, nor report
+    // the failure again at every later showing or paint.
+    QFETCH(bool, sized);
     TTestForm form(Application);
     auto* image = new TImage(form.centralWidget());
     image->setGeometry(10, 10, 40, 40);
     int made = 0;
-    image->SetSizedPicture([&made](const QSize&) -> QImage {
-        ++made;
-        throw std::runtime_error("The QR code library cannot be used");
-    });
+    if (sized) {
+        image->SetSizedPicture([&made](const QSize&) -> QImage {
+            ++made;
+            throw std::runtime_error("The picture cannot be made");
+        });
+    } else {
+        image->SetPicture([&made]() -> QPixmap {
+            ++made;
+            throw std::runtime_error("The picture cannot be made");
+        });
+    }
     TMessageBoxRecorder recorder;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTRY_COMPARE(recorder.Boxes.size(), 1u);
-    QVERIFY(recorder.Boxes[0].Text.find("The QR code library cannot be used") != std::string::npos);
+    QVERIFY(recorder.Boxes[0].Text.find("The picture cannot be made") != std::string::npos);
     image->repaint();
+    form.hide();
+    form.show();
     QTest::qWait(20);
     QCOMPARE(made, 1);
     QCOMPARE(recorder.Boxes.size(), 1u);
@@ -309,6 +328,38 @@ void TestForm::showModalEndsWithCloseAsCancel()
         QCOMPARE(form.ShowModal(), mrCancel);
         QVERIFY(!form.isVisible());
     }
+}
+
+void TestForm::showModalOutlivesWhatItsLoopDestroys()
+{
+    // The window that had the focus, and the modal window itself, destroyed while it is shown:
+    // the showing ends and nothing destroyed is touched afterwards (ASan would say so).
+    auto* before = new TTestForm(Application);
+    before->SetPosition(TPosition::poDesigned);
+    before->show();
+    QVERIFY(QTest::qWaitForWindowExposed(before));
+    before->activateWindow();
+    before->EditA->setFocus();
+    auto* modal = new TTestForm(Application);
+    modal->SetPosition(TPosition::poDesigned);
+    QPointer<TTestForm> watched(modal);
+    QTimer::singleShot(0, [&] {
+        delete before;
+        delete modal;
+    });
+    QCOMPARE(modal->ShowModal(), mrCancel);
+    QVERIFY(watched.isNull());
+
+    // Asked again while it is shown, the window starts no second showing: one result ends it.
+    TTestForm form(Application);
+    form.SetPosition(TPosition::poDesigned);
+    int inner = -1;
+    QTimer::singleShot(0, [&] {
+        inner = form.ShowModal();
+        form.SetModalResult(mrOk);
+    });
+    QCOMPARE(form.ShowModal(), mrOk);
+    QCOMPARE(inner, mrNone);
 }
 
 void TestForm::labelSitsAboveItsEdit_data()
