@@ -39,43 +39,53 @@ TEST(PoolTexts, TypedTextsAreRewrittenInTheStandardForm)
     EXPECT_EQ(datas.T, 0.333333333333333);
 }
 
-TEST(PoolTexts, StopsAtTheFirstFieldThatIsNoNumber)
+// A read that fails: the fields before the failing one are stored, it and those after it are not.
+struct TFailedRead {
+    const char* name;
+    TPoolTexts texts;
+    bool overflow; // EOverflow, otherwise EConvertError
+    const char* message;
+    TPoolDatas after; // what datas holds afterwards, from {1, 2, 3, 4, 5}
+};
+
+constexpr TPoolDatas kBefore{1, 2, 3, 4, 5};
+
+const TFailedRead kFailedReads[] = {
+    {"a text that is no number, in the third field",
+     {"10", "20", "abc", "x", "7"},
+     false,
+     "'abc' is not a valid floating point value",
+     {10, 20, 3, 4, 5}},
+    {"an empty first field", {"", "20", "2", "4", "0"}, false, "'' is not a valid floating point value", kBefore},
+    {"beyond the double range, in the first field",
+     {"1e400", "20", "2", "4", "0"},
+     true,
+     "Floating point overflow",
+     kBefore},
+    {"beyond the double range, negative, in the last field",
+     {"0", "20", "2", "4", "-1E500"},
+     true,
+     "Floating point overflow",
+     {0, 20, 2, 4, 5}},
+};
+
+TEST(PoolTexts, AFailedReadStopsAtItsField)
 {
-    const TPoolDatas before{1, 2, 3, 4, 5};
-    TPoolDatas datas = before;
-    try {
-        ReadPoolTexts({"10", "20", "abc", "x", "7"}, datas);
-        FAIL() << "read";
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message, "'abc' is not a valid floating point value");
+    for (const TFailedRead& read : kFailedReads) {
+        SCOPED_TRACE(read.name);
+        TPoolDatas datas = kBefore;
+        try {
+            ReadPoolTexts(read.texts, datas);
+            ADD_FAILURE() << "read";
+        } catch (const EOverflow& e) {
+            EXPECT_TRUE(read.overflow);
+            EXPECT_EQ(e.Message, read.message);
+        } catch (const EConvertError& e) {
+            EXPECT_FALSE(read.overflow);
+            EXPECT_EQ(e.Message, read.message);
+        }
+        EXPECT_TRUE(SameBits(datas, read.after));
     }
-    EXPECT_TRUE(SameBits(datas, TPoolDatas{10, 20, 3, 4, 5}));
-
-    datas = before;
-    try {
-        ReadPoolTexts({"", "20", "2", "4", "0"}, datas);
-        FAIL() << "read";
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message, "'' is not a valid floating point value");
-    }
-    EXPECT_TRUE(SameBits(datas, before));
-}
-
-TEST(PoolTexts, NumberBeyondTheDoubleRangeIsAnOverflow)
-{
-    const TPoolDatas before{1, 2, 3, 4, 5};
-    TPoolDatas datas = before;
-    try {
-        ReadPoolTexts({"1e400", "20", "2", "4", "0"}, datas);
-        FAIL() << "read";
-    } catch (const EOverflow& e) {
-        EXPECT_EQ(e.Message, "Floating point overflow");
-    }
-    EXPECT_TRUE(SameBits(datas, before));
-
-    datas = before;
-    EXPECT_THROW(ReadPoolTexts({"0", "20", "2", "4", "-1E500"}, datas), EOverflow);
-    EXPECT_TRUE(SameBits(datas, TPoolDatas{0, 20, 2, 4, 5}));
 }
 
 TEST(PoolTexts, TinyAndNegativeZeroAreStoredAndWrittenAsZero)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -42,11 +43,14 @@ TEST(Exceptions, MessagesAsShownToTheUser)
     }
 }
 
-TEST(Exceptions, MathFaultsAreExternalFailures)
-{
-    EXPECT_THROW(throw EZeroDivide(), EMathError);
-    EXPECT_THROW(throw EOverflow(), EExternal);
-    EXPECT_THROW(throw EInvalidOp(), EMathError);
-}
+// The family of failures: a handler that catches a class catches every class below it, which
+// takes a public base that is not ambiguous (a pointer converts).
+template <class Base, class... Derived> constexpr bool kAllDerive = (std::is_convertible_v<Derived*, Base*> && ...);
+static_assert(kAllDerive<std::exception, Exception>);
+static_assert(kAllDerive<Exception, EConvertError, EExternal, EAbort, EResNotFound, EIniFileException>);
+static_assert(kAllDerive<EExternal, EMathError>);
+static_assert(kAllDerive<EMathError, EInvalidOp, EZeroDivide, EOverflow, EUnderflow>);
+// A conversion failure is no floating-point fault, and a floating-point fault is no conversion failure.
+static_assert(!kAllDerive<EMathError, EConvertError> && !kAllDerive<EConvertError, EMathError>);
 
 } // namespace

@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The About box: its texts and pictures, the keys that end its modal showing and the modal
-// result they give, and where it reappears after the user has moved it.
+// The About box: its texts and pictures, the names screen readers give them, and the box coming
+// back with the main window. What it shares with the site-code window: test_Dialogs.cpp.
 #include "ModalShowing.h"
 
 #include "ui/ProgramIcon.h"
@@ -28,13 +28,7 @@ private slots:
 
     void showsTheProgramsTexts();
     void showsTheProgramIconAtItsOwnSize();
-    void isAFixedDialogWithACloseBoxOnly();
-    void keys_data();
-    void keys();
-    void closeBoxGivesCancel();
-    void centredOnlyAtTheFirstShowing();
-    void mainWindowTakesNoInputWhileShown();
-    void screenReadersMeetADialogAndANamedIcon();
+    void screenReadersMeetANamedIcon();
     void minimisedAloneComesBackWithTheMainWindow();
 
 private:
@@ -77,56 +71,8 @@ void TestAboutBox::showsTheProgramIconAtItsOwnSize()
     QVERIFY2(colours.size() <= 16, qPrintable(QString::number(colours.size()) + " colours"));
 }
 
-void TestAboutBox::isAFixedDialogWithACloseBoxOnly()
+void TestAboutBox::screenReadersMeetANamedIcon()
 {
-    const Qt::WindowFlags flags = Box->windowFlags();
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(Box->minimumSize(), Box->maximumSize());
-}
-
-void TestAboutBox::keys_data()
-{
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modalResult");
-    QTest::newRow("Enter") << int(Qt::Key_Return) << mrOk;
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << mrOk;
-    QTest::newRow("Space") << int(Qt::Key_Space) << mrOk;
-    QTest::newRow("Esc") << int(Qt::Key_Escape) << kStillOpen;
-}
-
-void TestAboutBox::keys()
-{
-    QFETCH(int, key);
-    QFETCH(int, modalResult);
-    CheckKeyOnShowing(*Box, Box->OKButton, Qt::Key(key), modalResult);
-}
-
-void TestAboutBox::closeBoxGivesCancel()
-{
-    QCOMPARE(ShowModalWhile(*Box, [&] { SendCloseRequest(*Box); }), mrCancel);
-    QVERIFY(!Box->isVisible());
-    // The window is only hidden, and shows again.
-    QCOMPARE(ShowModalWhile(*Box, [&] { PressKey(Qt::Key_Return); }), mrOk);
-}
-
-void TestAboutBox::centredOnlyAtTheFirstShowing()
-{
-    CheckCentredOnlyAtTheFirstShowing(*Box, QPoint(37, 41), Qt::Key_Return);
-}
-
-void TestAboutBox::mainWindowTakesNoInputWhileShown()
-{
-    CheckMainWindowTakesNoInput(*Box);
-}
-
-void TestAboutBox::screenReadersMeetADialogAndANamedIcon()
-{
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Box.get());
-    QVERIFY(window);
-    QCOMPARE(window->role(), QAccessible::Dialog);
-    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("关于本软件About"));
     QAccessibleInterface* icon = QAccessible::queryAccessibleInterface(Box->ProgramIcon);
     QVERIFY(icon->text(QAccessible::Name).contains("Program icon"));
     // The button keeps its caption as its name.

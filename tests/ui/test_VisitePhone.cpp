@@ -4,8 +4,8 @@
 
 // The site-code window: its picture is the site code filling the picture's scaled area in whole
 // screen pixels per module, read back by a phone's reader at any screen scale (this program runs
-// again under QT_SCALE_FACTOR 1.5 and 2); Enter, Space and the close button end its modal showing
-// with Cancel, Esc does not, and it reappears where it was left.
+// again under QT_SCALE_FACTOR 1.5 and 2), and described to screen readers with the address. What
+// it shares with the About box: test_Dialogs.cpp.
 #include "ModalShowing.h"
 #include "SiteCodeReader.h"
 
@@ -29,12 +29,7 @@ private slots:
     void cleanup() { Window.reset(); }
 
     void showsTheSiteCodeFillingItsArea();
-    void keys_data();
-    void keys();
-    void closeButtonAndCloseBoxGiveCancel();
-    void centredOnlyAtTheFirstShowing();
-    void mainWindowTakesNoInputWhileShown();
-    void screenReadersMeetADialogAndTheAddress();
+    void screenReadersMeetTheAddress();
 
 private:
     std::unique_ptr<TFrmVisitePhone> Window;
@@ -66,50 +61,10 @@ void TestVisitePhone::showsTheSiteCodeFillingItsArea()
     QString read;
     if (ReadCodes(shown, read))
         QCOMPARE(read, QString::fromUtf8(kWebAddress) + "\n");
-
-    QCOMPARE(Window->minimumSize(), Window->maximumSize());
-    QVERIFY(!(Window->windowFlags() & Qt::WindowMinimizeButtonHint));
 }
 
-void TestVisitePhone::keys_data()
+void TestVisitePhone::screenReadersMeetTheAddress()
 {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modalResult");
-    QTest::newRow("Enter") << int(Qt::Key_Return) << mrCancel;
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << mrCancel;
-    QTest::newRow("Space") << int(Qt::Key_Space) << mrCancel;
-    QTest::newRow("Esc") << int(Qt::Key_Escape) << kStillOpen;
-}
-
-void TestVisitePhone::keys()
-{
-    QFETCH(int, key);
-    QFETCH(int, modalResult);
-    CheckKeyOnShowing(*Window, Window->BtnClose, Qt::Key(key), modalResult);
-}
-
-void TestVisitePhone::closeButtonAndCloseBoxGiveCancel()
-{
-    QCOMPARE(ShowModalWhile(*Window, [&] { QTest::mouseClick(Window->BtnClose, Qt::LeftButton); }), mrCancel);
-    QCOMPARE(ShowModalWhile(*Window, [&] { SendCloseRequest(*Window); }), mrCancel);
-    QVERIFY(!Window->isVisible());
-}
-
-void TestVisitePhone::centredOnlyAtTheFirstShowing()
-{
-    CheckCentredOnlyAtTheFirstShowing(*Window, QPoint(53, 29), Qt::Key_Space);
-}
-
-void TestVisitePhone::mainWindowTakesNoInputWhileShown()
-{
-    CheckMainWindowTakesNoInput(*Window);
-}
-
-void TestVisitePhone::screenReadersMeetADialogAndTheAddress()
-{
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Window.get());
-    QVERIFY(window);
-    QCOMPARE(window->role(), QAccessible::Dialog);
     QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(Window->Img2DimsCode);
     QVERIFY(!picture->text(QAccessible::Name).isEmpty());
     QVERIFY2(picture->text(QAccessible::Description).contains(QString::fromUtf8(kWebAddress)),
