@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@
 namespace {
 
 constexpr std::size_t InputCount = 10'000;
+
+// The texts of one kind, shared by the benchmarks that read them.
+using TTexts = std::shared_ptr<const std::vector<std::string>>;
 
 // Read before main(), so before anything in this process could have loaded another.
 const unsigned short StartupControlWord = FpGetControlWord();
@@ -61,7 +65,7 @@ void SetItems(benchmark::State& state, std::size_t perIteration)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(perIteration));
 }
 
-void ReadFieldBench(benchmark::State& state, TSetting setting, const std::vector<std::string>* texts)
+void ReadFieldBench(benchmark::State& state, TSetting setting, const TTexts& texts)
 {
     MakeSetting(setting);
     for (auto _ : state)
@@ -70,7 +74,7 @@ void ReadFieldBench(benchmark::State& state, TSetting setting, const std::vector
     SetItems(state, texts->size());
 }
 
-void StrtoldBench(benchmark::State& state, TSetting setting, const std::vector<std::string>* texts)
+void StrtoldBench(benchmark::State& state, TSetting setting, const TTexts& texts)
 {
     MakeSetting(setting);
     for (auto _ : state) {
@@ -157,16 +161,15 @@ BENCHMARK(SolveCommandBench)->Name("SolveCommand");
 // Registers the reading benchmarks for every setting and kind; returns the pairs to compare.
 std::vector<TRatioReporter::TPair> RegisterReadingBenchmarks()
 {
-    static std::vector<std::vector<std::string>> textsOfKind;
-    textsOfKind.reserve(std::size(AllFieldTextKinds));
     std::vector<TRatioReporter::TPair> pairs;
     for (TFieldTextKind kind : AllFieldTextKinds) {
-        const std::vector<std::string>& texts = textsOfKind.emplace_back(MakeFieldTexts(kind, InputCount));
+        // Each benchmark keeps its own share of the texts it reads.
+        const TTexts texts = std::make_shared<const std::vector<std::string>>(MakeFieldTexts(kind, InputCount));
         for (TSetting setting : {TSetting::LibraryCaller, TSetting::Program}) {
             const std::string read = BenchName("Read", setting, kind);
             const std::string strtold = BenchName("Strtold", setting, kind);
-            benchmark::RegisterBenchmark(read.c_str(), ReadFieldBench, setting, &texts);
-            benchmark::RegisterBenchmark(strtold.c_str(), StrtoldBench, setting, &texts);
+            benchmark::RegisterBenchmark(read.c_str(), ReadFieldBench, setting, texts);
+            benchmark::RegisterBenchmark(strtold.c_str(), StrtoldBench, setting, texts);
             pairs.push_back(
                 {std::string(SettingName(setting)) + " " + FieldTextKindName(kind) + ": read/strtold", read, strtold});
         }
