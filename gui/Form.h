@@ -48,8 +48,9 @@
 // modally it is transient for the main window (or the window active before it), and if a window
 // manager minimises it all the same, restoring or activating that window brings it back.
 // ShowModal runs a nested event loop until ModalResult is non-zero and hides the window again.
-// Close() ends a modal showing with ModalResult 2, closes the main window by terminating the
-// application, and hides any other window. The close box does the same as Close().
+// Close() ends a modal showing with ModalResult 2, closes the main window (MakeMainWindow) by
+// ending the program as the application object told it, and hides any other window. The close
+// box does the same as Close().
 
 #include "gui/FrameExtents.h"
 
