@@ -228,7 +228,7 @@ constexpr auto DigitPairs = [] {
     struct {
         char chars[200];
     } pairs{};
-    for (int i = 0; i < 100; ++i) {
+    for (std::size_t i = 0; i < 100; ++i) {
         pairs.chars[2 * i] = static_cast<char>('0' + i / 10);
         pairs.chars[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
