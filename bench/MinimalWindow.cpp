@@ -96,5 +96,5 @@ int main(int argc, char* argv[])
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     window.move(desktop.center() - window.rect().center());
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

@@ -162,14 +162,15 @@ private:
 
     bool IsMainWindow(Window window)
     {
-        if (!watched_.count(window))
+        if (!watched_.contains(window))
             return false;
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(display_, window, &attributes) || attributes.width <= 1 || attributes.height <= 1)
             return false;
         Atom type = None;
         int format = 0;
-        unsigned long count = 0, after = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
         unsigned char* data = nullptr;
         const bool read = XGetWindowProperty(display_, window, pidAtom_, 0, 1, False, XA_CARDINAL, &type, &format,
                                              &count, &after, &data)
@@ -383,7 +384,8 @@ struct TSeries {
 // their distribution: the number of values below the median is binomial (n, 1/2).
 std::pair<std::size_t, std::size_t> MedianInterval(std::size_t n)
 {
-    const double half = static_cast<double>(n) / 2, spread = 0.98 * std::sqrt(static_cast<double>(n));
+    const double half = static_cast<double>(n) / 2;
+    const double spread = 0.98 * std::sqrt(static_cast<double>(n));
     const auto low = static_cast<std::size_t>(std::max(0.0, std::floor(half - spread)));
     const auto high = static_cast<std::size_t>(std::min(static_cast<double>(n - 1), std::ceil(half + spread)));
     return {low, high};
@@ -395,7 +397,8 @@ void Report(const char* what, const char* unit, const TSeries& series)
         return;
     std::vector<double> ratios = series.RoundRatios();
     std::sort(ratios.begin(), ratios.end());
-    const double p = Median(series.program), r = Median(series.reference);
+    const double p = Median(series.program);
+    const double r = Median(series.reference);
     const auto [low, high] = MedianInterval(ratios.size());
     std::printf("%s\n    program %.1f %s, reference %.1f %s, ratio of medians %.3f;\n"
                 "    per-round ratio: median %.3f (95 %% interval %.3f to %.3f), middle half %.3f to %.3f\n",
@@ -424,6 +427,7 @@ int main(int argc, char* argv[])
     XSetErrorHandler(IgnoreErrors);
     TWatcher watcher(display);
 
+    // NOLINTNEXTLINE(readability-isolate-declaration): eight series of one kind, filled side by side
     TSeries mapped, painted, memory, anonymous, firstExit, laterExit, startInstructions, exitInstructions;
     RunRound(display, watcher, argv[1]); // warm the file cache for both
     RunRound(display, watcher, argv[2]);

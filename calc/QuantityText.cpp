@@ -28,13 +28,13 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Past a run of blanks that starts at p. Fields that have blanks have one or two, a number that
-// changes from text to text, so a loop's exit would be mispredicted: the second blank is stepped
-// over without a branch, and the loop is left to longer runs. Whether there are blanks at all is
-// left to the caller's branch, which texts without any predict well.
+// Past the blanks at p. A blank is the space character only; a tab or any other character is
+// not one. A field that has blanks has one or two, a number that changes from text to text, so a
+// loop's exit would be mispredicted: the first two are stepped over without a branch, and the
+// loop is left to longer runs.
 const char* SkipBlanks(const char* p)
 {
-    ++p;
+    p += *p == ' ';
     p += *p == ' ';
     while (*p == ' ')
         ++p;
@@ -69,136 +69,111 @@ private:
     bool replaced;
 };
 
-// A well-formed text taken apart by ScanText: its sign, its digits and the power of ten
-// that scales them. The digits are accumulated as acc = acc * 10 + digit, each step rounded to
-// the extended format. While acc stays below 2^64 every step is an integer the 64-bit
-// significand holds exactly, so those leading digits are accumulated in integer arithmetic,
-// with the same result; the digits from the first one that would leave that range on (`rest`,
-// up to `digitsEnd`, the separator among them) are left to rounded steps.
-struct TNumberText {
-    bool negative = false;
-    std::uint64_t leading = 0;
-    const char* rest = nullptr;
-    const char* digitsEnd = nullptr;
-    long long scale = 0; // the power of ten: the exponent minus the number of fraction digits
-};
-
 // Any 19 digits make an integer below 10^19, which is below 2^64.
 constexpr std::ptrdiff_t AlwaysExactDigits = 19;
 
-// `leading` and `rest` for the digits from `first` to number.digitsEnd, the separator skipped,
-// when there are more than AlwaysExactDigits of them: the first 19 always fit, and of the digits
-// after them only the 20th can, since 2^64 has 20 digits. The first 19 lie in at most two runs,
-// the `integerDigits` before the separator and those after it, each taken without a test per
-// character.
-void TakeExactDigits(const char* first, std::ptrdiff_t integerDigits, TNumberText& number)
-{
-    constexpr std::uint64_t limit = ~std::uint64_t{0};
+// A well-formed text taken apart by ScanText: its sign, its digits and the power of ten that
+// scales them. The digits are accumulated as acc = acc * 10 + digit, each step rounded to the
+// extended format. While acc stays below 2^64 every step is an integer the 64-bit significand
+// holds exactly, so the first AlwaysExactDigits digits are accumulated in integer arithmetic,
+// with the same result (`leading`); only the digits after them need rounded steps.
+struct TNumberText {
+    bool negative = false;
+    const char* digits = nullptr;     // the first digit, or the separator when no digit precedes it
+    std::ptrdiff_t integerDigits = 0; // the digits before the separator (all, without one)
+    std::ptrdiff_t digitCount = 0;    // the digits before and after it
     std::uint64_t leading = 0;
-    const char* p = first;
-    const auto takeRun = [&](std::ptrdiff_t count) {
-        for (const char* const stop = p + count; p != stop; ++p)
-            leading = leading * 10 + static_cast<std::uint64_t>(*p - '0');
-    };
-    const std::ptrdiff_t fromInteger = std::min(integerDigits, AlwaysExactDigits);
-    takeRun(fromInteger);
-    if (fromInteger < AlwaysExactDigits) {
-        ++p; // the separator
-        takeRun(AlwaysExactDigits - fromInteger);
-    }
-    if (!IsDigit(*p)) // the separator, right after 19 integer digits
-        ++p;
-    if (const auto d = static_cast<std::uint64_t>(*p - '0'); leading <= (limit - d) / 10) {
-        leading = leading * 10 + d;
-        ++p;
-    }
-    number.leading = leading;
-    number.rest = p;
-}
+    long long scale = 0; // the power of ten: the exponent minus the number of fraction digits
 
-// Takes the text apart, from the leading blanks to the end of the text; false when it is not
-// well formed. The text's terminating '\0' matches none of the characters looked for, so every
-// loop stops at the end without a bound of its own; only a '\0' separator needs the end tested.
+    // The i-th digit's value, the separator skipped.
+    int Digit(std::ptrdiff_t i) const { return digits[i + (i >= integerDigits ? 1 : 0)] - '0'; }
+};
+
+// The first AlwaysExactDigits digits of a number as an integer, taken from its one or two runs
+// of digits as the scan meets them.
+class TLeadingDigits {
+public:
+    // Past the run of digits that starts at p; those among the first AlwaysExactDigits of the
+    // number are accumulated, the others only passed over.
+    const char* Take(const char* p)
+    {
+        for (; exactLeft > 0 && IsDigit(*p); ++p, --exactLeft)
+            value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+        while (IsDigit(*p))
+            ++p;
+        return p;
+    }
+
+    std::uint64_t Value() const { return value; }
+
+private:
+    std::uint64_t value = 0;
+    std::ptrdiff_t exactLeft = AlwaysExactDigits;
+};
+
+// Reads the text from left to right, in the order of what it accepts: blanks, a sign, digits
+// with at most one separator among them, an exponent, blanks. False as soon as it meets anything
+// else. The text's terminating '\0' matches none of the characters looked for, so each step
+// stops at the end of the text without a bound of its own; only a '\0' separator needs the end
+// tested.
 bool ScanText(const std::string& text, TNumberText& number)
 {
     const char* p = text.c_str();
     const char* const end = p + text.size();
-    const char separator = decimalSeparator;
-    // Where the number must end when at most two blanks follow it, found from the end of the text
-    // alongside the scan rather than after it: texts with and without trailing blanks then take
-    // the same branch at the end.
-    const char* numberEnd = end;
-    for (int blank = 0; blank < 2 && numberEnd != p; ++blank)
-        numberEnd -= numberEnd[-1] == ' ';
 
-    // Leading blanks, then the sign.
+    // Blanks, then an optional sign. Most texts start without a blank, a branch they predict
+    // well, and the rest of the scan then need not wait for the steps over blanks.
     if (*p == ' ')
         p = SkipBlanks(p);
-    if (*p == '+' || *p == '-') {
-        number.negative = *p == '-';
-        ++p;
-    }
+    if (*p == '+' || *p == '-')
+        number.negative = *p++ == '-';
 
-    // The integer digits, then the fraction. The integer accumulator wraps beyond 19 digits; those
-    // texts are accumulated again below, digit by digit with the range tested.
-    const char* const numberStart = p;
-    std::uint64_t acc = 0;
-    while (IsDigit(*p))
-        acc = acc * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    const std::ptrdiff_t integerDigits = p - numberStart;
-    std::ptrdiff_t digitCount = integerDigits;
+    // The integer digits, then the fraction: the separator and more digits. At least one digit or
+    // the separator.
+    number.digits = p;
+    TLeadingDigits leading;
+    p = leading.Take(p);
+    number.integerDigits = p - number.digits;
     long long fractionDigits = 0;
-    if (*p == separator && p != end) {
+    if (*p == decimalSeparator && p != end) {
         const char* const fractionStart = ++p;
-        while (IsDigit(*p))
-            acc = acc * 10 + static_cast<std::uint64_t>(*p++ - '0');
-        digitCount += p - fractionStart;
+        p = leading.Take(p);
         fractionDigits = std::min(static_cast<long long>(p - fractionStart), FractionDigitsBound);
+        number.digitCount = p - fractionStart;
     }
-    // At least one digit or the separator.
-    if (p == numberStart)
+    if (p == number.digits)
         return false;
-    number.digitsEnd = p;
-    if (digitCount <= AlwaysExactDigits) {
-        number.leading = acc;
-        number.rest = p;
-    } else {
-        TakeExactDigits(numberStart, integerDigits, number);
-    }
+    number.digitCount += number.integerDigits;
+    number.leading = leading.Value();
 
-    // The exponent.
+    // An optional exponent: "E" or "e", an optional sign, digits until its value reaches
+    // ExponentStop.
     int exponent = 0;
     if (*p == 'E' || *p == 'e') {
         ++p;
         bool exponentNegative = false;
-        if (*p == '+' || *p == '-') {
-            exponentNegative = *p == '-';
-            ++p;
-        }
-        while (IsDigit(*p) && exponent < ExponentStop)
-            exponent = exponent * 10 + (*p++ - '0');
+        if (*p == '+' || *p == '-')
+            exponentNegative = *p++ == '-';
+        for (; IsDigit(*p) && exponent < ExponentStop; ++p)
+            exponent = exponent * 10 + (*p - '0');
         if (exponentNegative)
             exponent = -exponent;
     }
 
-    // Trailing blanks, then the end of the text.
-    if (p != numberEnd) {
-        while (*p == ' ')
-            ++p;
-        if (p != end)
-            return false;
-    }
+    // Blanks, then the end of the text.
+    p = SkipBlanks(p);
+    if (p != end)
+        return false;
     number.scale = exponent - fractionDigits;
     return true;
 }
 
-// The accumulation of the digits that did not fit the integer accumulator, each step rounded.
+// The accumulation of the digits after the exact ones, each step rounded.
 long double AccumulateRest(const TNumberText& number)
 {
     long double acc = static_cast<long double>(number.leading);
-    for (const char* p = number.rest; p != number.digitsEnd; ++p)
-        if (IsDigit(*p))
-            acc = FpAddStep(FpMulStep(acc, 10), static_cast<long double>(*p - '0'));
+    for (std::ptrdiff_t i = AlwaysExactDigits; i < number.digitCount; ++i)
+        acc = FpAddStep(FpMulStep(acc, 10), static_cast<long double>(number.Digit(i)));
     return acc;
 }
 
@@ -253,7 +228,7 @@ constexpr auto DigitPairs = [] {
     struct {
         char chars[200];
     } pairs{};
-    for (int i = 0; i < 100; ++i) {
+    for (std::size_t i = 0; i < 100; ++i) {
         pairs.chars[2 * i] = static_cast<char>('0' + i / 10);
         pairs.chars[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
@@ -393,7 +368,7 @@ long double TextToQuantity(const std::string& text)
     TNumberText number;
     if (!ScanText(text, number))
         throw EConvertError::InvalidFloat(text);
-    const bool fitsInteger = number.rest == number.digitsEnd;
+    const bool fitsInteger = number.digitCount <= AlwaysExactDigits;
     const bool fitsSigned = fitsInteger && number.leading <= std::uint64_t{INT64_MAX};
     // A whole number below 2^63 is loaded exactly under any control word and cannot fault:
     // nothing to set up. Even reading the control word costs a fair part of such a reading.
@@ -409,8 +384,7 @@ long double TextToQuantity(const std::string& text)
         return ScaleAndSign(number, static_cast<long double>(number.leading));
     // More digits than the integer accumulator holds, but each rounded step multiplies by 10 at
     // most: with their count added to the scale still within range, no step can fault either.
-    // (The separator may be counted among them; one too many only errs on the safe side.)
-    if (const std::ptrdiff_t roundedSteps = number.digitsEnd - number.rest;
+    if (const std::ptrdiff_t roundedSteps = number.digitCount - AlwaysExactDigits;
         roundedSteps <= FaultFreeScale && roundedSteps + number.scale <= FaultFreeScale)
         return ScaleAndSign(number, AccumulateRest(number));
 

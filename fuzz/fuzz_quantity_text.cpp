@@ -20,10 +20,10 @@
 #include "platform/Exceptions.h"
 #include "platform/FloatingPoint.h"
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -33,34 +33,43 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The run of digits at text[i], i moved past it.
+std::string TakeDigits(const std::string& text, std::size_t& i)
+{
+    const std::size_t start = i;
+    while (i < text.size() && IsDigit(text[i]))
+        ++i;
+    return text.substr(start, i - start);
+}
+
+// Whether text[i] is c, i moved past it if so.
+bool Take(const std::string& text, std::size_t& i, char c)
+{
+    if (i >= text.size() || text[i] != c)
+        return false;
+    ++i;
+    return true;
+}
+
 // "-"? integer ("0" or no leading zero) (separator digits without trailing zero)? ("E" "-"? power)?
 // with 1 to 15 significant digits in all.
 bool IsStandardForm(const std::string& text, char separator)
 {
-    std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
-    const std::size_t integerStart = i;
-    while (i < text.size() && IsDigit(text[i]))
-        ++i;
-    const std::string integer = text.substr(integerStart, i - integerStart);
+    std::size_t i = 0;
+    Take(text, i, '-');
+    const std::string integer = TakeDigits(text, i);
     if (integer.empty() || (integer.size() > 1 && integer[0] == '0'))
         return false;
     std::string fraction;
-    if (i < text.size() && text[i] == separator) {
-        const std::size_t fractionStart = ++i;
-        while (i < text.size() && IsDigit(text[i]))
-            ++i;
-        fraction = text.substr(fractionStart, i - fractionStart);
+    if (Take(text, i, separator)) {
+        fraction = TakeDigits(text, i);
         if (fraction.empty() || fraction.back() == '0')
             return false;
     }
-    if (i < text.size() && text[i] == 'E') {
-        ++i;
-        if (i < text.size() && text[i] == '-')
-            ++i;
-        const std::size_t powerStart = i;
-        while (i < text.size() && IsDigit(text[i]))
-            ++i;
-        if (i == powerStart || (i - powerStart > 1 && text[powerStart] == '0'))
+    if (Take(text, i, 'E')) {
+        Take(text, i, '-');
+        const std::string power = TakeDigits(text, i);
+        if (power.empty() || (power.size() > 1 && power[0] == '0'))
             return false;
     }
     if (i != text.size())
@@ -116,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(!std::isinf(reference), "store did not overflow: " + Visible(text));
-    FUZZ_CHECK(std::memcmp(&stored, &reference, sizeof stored) == 0,
+    FUZZ_CHECK(std::bit_cast<std::uint64_t>(stored) == std::bit_cast<std::uint64_t>(reference),
                "store did not round to nearest: " + Visible(text));
 
     const std::string written = QuantityToText(stored);

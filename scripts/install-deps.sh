@@ -35,8 +35,8 @@ test=(
   # end-to-end tests of the real binary and screenshots; the start-up benchmark sees the first
   # paint through DAMAGE; strace counts its settings writes
   xvfb xauth openbox xdotool xclip imagemagick x11-utils zbar-tools libx11-dev libxdamage-dev strace
-  # the layout check of the C++ sources, the check of the shell scripts
-  clang-format shellcheck
+  # the layout check of the C++ sources, their static analysis, the check of the shell scripts
+  clang-format clang-tidy shellcheck
   # fuzzing
   clang libclang-rt-14-dev
   # desktop integration checks

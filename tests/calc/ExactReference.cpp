@@ -41,19 +41,25 @@ long FloorLog2(const mpq_class& a)
     return a >= PowerOfTwo(e) ? e : e - 1;
 }
 
+// The integer nearest to x >= 0, ties to even.
+mpz_class RoundToInteger(const mpq_class& x)
+{
+    mpz_class q;
+    mpz_class r;
+    mpz_fdiv_qr(q.get_mpz_t(), r.get_mpz_t(), x.get_num_mpz_t(), x.get_den_mpz_t());
+    const int half = cmp(mpz_class(2 * r), x.get_den());
+    if (half > 0 || (half == 0 && mpz_odd_p(q.get_mpz_t())))
+        ++q;
+    return q;
+}
+
 std::optional<mpq_class> Round(const mpq_class& x, const TBinaryFormat& format)
 {
     if (x == 0)
         return mpq_class(0);
     const mpq_class a = abs(x);
     const long quantum = std::max(FloorLog2(a) - (format.significandBits - 1), format.lowestQuantumExponent);
-    const mpq_class scaled = a / PowerOfTwo(quantum);
-    mpz_class q, r;
-    mpz_fdiv_qr(q.get_mpz_t(), r.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
-    const int half = cmp(mpz_class(2 * r), scaled.get_den());
-    if (half > 0 || (half == 0 && mpz_odd_p(q.get_mpz_t())))
-        ++q;
-    mpq_class rounded = mpq_class(q) * PowerOfTwo(quantum);
+    mpq_class rounded = mpq_class(RoundToInteger(a / PowerOfTwo(quantum))) * PowerOfTwo(quantum);
     if (rounded >= PowerOfTwo(format.overflowExponent))
         return std::nullopt;
     return x < 0 ? mpq_class(-rounded) : rounded;
@@ -79,7 +85,7 @@ std::optional<mpq_class> Scale(mpq_class value, long long n)
         return std::nullopt;
     long long big = m / 512;
     while (big > 9 && value != 0) {
-        if (!apply(512 * 9))
+        if (!apply(512L * 9))
             return std::nullopt;
         big -= 9;
     }
@@ -91,6 +97,97 @@ std::optional<mpq_class> Scale(mpq_class value, long long n)
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// One run of digits from text[i] on, i moved past it, accumulated as acc = acc * 10 + digit with
+// both steps rounded to the extended format; acc becomes nullopt once a step overflows. The
+// number of digits.
+long long AccumulateDigits(const std::string& text, std::size_t& i, std::optional<mpq_class>& acc)
+{
+    long long count = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i, ++count) {
+        if (acc)
+            acc = RoundExtended(*acc * 10);
+        if (acc)
+            acc = RoundExtended(*acc + (text[i] - '0'));
+    }
+    return count;
+}
+
+// The exponent from text[i] on, i moved past it: 0 without one; its value built digit by digit,
+// the reading stopping once it reaches 500.
+long long ReadExponent(const std::string& text, std::size_t& i)
+{
+    if (i >= text.size() || (text[i] != 'E' && text[i] != 'e'))
+        return 0;
+    ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long exponent = 0;
+    while (i < text.size() && IsDigit(text[i]) && exponent < 500)
+        exponent = exponent * 10 + (text[i++] - '0');
+    return negative ? -exponent : exponent;
+}
+
+// The decimal exponent E with 10^(E-1) <= a < 10^E, found by exact comparison; a is |value|.
+long DecimalExponent(const mpq_class& a, double value)
+{
+    long e = static_cast<long>(std::floor(std::log10(std::fabs(value)))) + 1;
+    while (a >= PowerOfTen(e))
+        ++e;
+    while (a < PowerOfTen(e - 1))
+        --e;
+    return e;
+}
+
+// The 18 digits rounded to 15, half up on the 16th and carrying to the left, trailing zeros
+// dropped; a carry out of the first digit leaves "1" and raises e.
+std::string FifteenDigits(std::string digits, long& e)
+{
+    const bool up = digits[15] >= '5';
+    digits.resize(15);
+    if (up) {
+        int k = 14;
+        while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9')
+            digits[static_cast<std::size_t>(k--)] = '0';
+        if (k < 0) {
+            digits = "1";
+            ++e;
+        } else {
+            ++digits[static_cast<std::size_t>(k)];
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    return digits;
+}
+
+// The digits d1 d2 ... of 0.d1 d2 ... x 10^e in fixed notation (for -3 <= e <= 15) or scientific
+// notation, after the sign.
+std::string Layout(const std::string& sign, const std::string& digits, long e, char separator)
+{
+    std::string text = sign;
+    const long k = static_cast<long>(digits.size());
+    if (e >= -3 && e <= 15) {
+        if (e >= 1) {
+            std::string integer = digits.substr(0, static_cast<std::size_t>(std::min(e, k)));
+            integer.append(static_cast<std::size_t>(std::max(0L, e - k)), '0');
+            text += integer;
+            if (k > e)
+                text += separator + digits.substr(static_cast<std::size_t>(e));
+        } else {
+            text += "0";
+            text += separator;
+            text += std::string(static_cast<std::size_t>(-e), '0') + digits;
+        }
+    } else {
+        text += digits.substr(0, 1);
+        if (k > 1)
+            text += separator + digits.substr(1);
+        text += "E" + std::to_string(e - 1);
+    }
+    return text;
 }
 
 } // namespace
@@ -161,43 +258,22 @@ TReading Read(const std::string& text, char separator)
 
     std::optional<mpq_class> acc = mpq_class(0);
     const std::size_t numberStart = i;
+    AccumulateDigits(text, i, acc);
     long long fraction = 0;
-    auto accumulate = [&](char digit) {
-        if (acc)
-            acc = RoundExtended(*acc * 10);
-        if (acc)
-            acc = RoundExtended(*acc + (digit - '0'));
-    };
-    while (i < size && IsDigit(text[i]))
-        accumulate(text[i++]);
     if (i < size && text[i] == separator) {
         ++i;
-        while (i < size && IsDigit(text[i])) {
-            accumulate(text[i++]);
-            ++fraction;
-        }
+        fraction = AccumulateDigits(text, i, acc);
     }
     if (i == numberStart)
         return reading;
 
-    long long exponent = 0;
-    bool exponentNegative = false;
-    if (i < size && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        if (i < size && (text[i] == '+' || text[i] == '-'))
-            exponentNegative = text[i++] == '-';
-        while (i < size && IsDigit(text[i])) {
-            exponent = exponent * 10 + (text[i++] - '0');
-            if (exponent >= 500)
-                break;
-        }
-    }
+    const long long exponent = ReadExponent(text, i);
     while (i < size && text[i] == ' ')
         ++i;
     if (i != size || !acc)
         return reading;
 
-    const auto scaled = Scale(*acc, (exponentNegative ? -exponent : exponent) - fraction);
+    const auto scaled = Scale(*acc, exponent - fraction);
     if (!scaled)
         return reading;
     reading.valid = true;
@@ -210,69 +286,19 @@ std::string Write(double value, char separator)
     if (value == 0)
         return "0";
     const mpq_class a = abs(FromDouble(value));
-
-    // The decimal exponent E with 10^(E-1) <= a < 10^E, found by exact comparison.
-    long e = static_cast<long>(std::floor(std::log10(std::fabs(value)))) + 1;
-    while (a >= PowerOfTen(e))
-        ++e;
-    while (a < PowerOfTen(e - 1))
-        --e;
+    long e = DecimalExponent(a, value);
 
     // 18 digits: a * 10^(18 - E) by the rounded factors, then to an integer, ties to even.
-    auto toInteger = [](const mpq_class& x) {
-        mpz_class q, r;
-        mpz_fdiv_qr(q.get_mpz_t(), r.get_mpz_t(), x.get_num_mpz_t(), x.get_den_mpz_t());
-        const int half = cmp(mpz_class(2 * r), x.get_den());
-        if (half > 0 || (half == 0 && mpz_odd_p(q.get_mpz_t())))
-            ++q;
-        return q;
-    };
-    mpz_class n = toInteger(*Scale(a, 18 - e));
+    mpz_class n = RoundToInteger(*Scale(a, 18 - e));
     if (n >= PowerOfTen(18)) {
-        n = toInteger(*RoundExtended(mpq_class(n, 10)));
+        n = RoundToInteger(*RoundExtended(mpq_class(n, 10)));
         ++e;
     }
-    std::string digits = n.get_str();
+    const std::string digits = n.get_str();
     assert(digits.size() == 18);
 
-    // 15 digits: half up on the 16th, carrying to the left.
-    const bool up = digits[15] >= '5';
-    digits.resize(15);
-    if (up) {
-        int k = 14;
-        while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9')
-            digits[static_cast<std::size_t>(k--)] = '0';
-        if (k < 0) {
-            digits = "1";
-            ++e;
-        } else {
-            ++digits[static_cast<std::size_t>(k)];
-        }
-    }
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-
-    std::string text = value < 0 ? "-" : "";
-    const long k = static_cast<long>(digits.size());
-    if (e >= -3 && e <= 15) {
-        if (e >= 1) {
-            std::string integer = digits.substr(0, static_cast<std::size_t>(std::min(e, k)));
-            integer.append(static_cast<std::size_t>(std::max(0L, e - k)), '0');
-            text += integer;
-            if (k > e)
-                text += separator + digits.substr(static_cast<std::size_t>(e));
-        } else {
-            text += "0";
-            text += separator;
-            text += std::string(static_cast<std::size_t>(-e), '0') + digits;
-        }
-    } else {
-        text += digits.substr(0, 1);
-        if (k > 1)
-            text += separator + digits.substr(1);
-        text += "E" + std::to_string(e - 1);
-    }
-    return text;
+    const std::string fifteen = FifteenDigits(digits, e);
+    return Layout(value < 0 ? "-" : "", fifteen, e, separator);
 }
 
 TSolved Solve(TTarget target, const TPool& pool)

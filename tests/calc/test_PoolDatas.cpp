@@ -28,6 +28,7 @@ constexpr double Max = std::numeric_limits<double>::max();
 
 bool SameBits(const TPoolDatas& a, const TPoolDatas& b)
 {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): five doubles without padding, bit for bit
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 bool SameBits(const TPoolDatas& a, const TPoolDatas& b)
 {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): five doubles without padding, bit for bit
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 

@@ -41,6 +41,13 @@ std::uint64_t SweepSeed()
     return value != nullptr ? std::strtoull(value, nullptr, 10) : 20240601;
 }
 
+// A solver, the quantity it computes, and the exact model's name for it.
+struct TOperation {
+    ref::TTarget target;
+    double TPoolDatas::*field;
+    bool (*run)(TPoolDatas&);
+};
+
 // Stops a sweep after this many mismatches: one fault would otherwise print thousands of lines.
 constexpr int MaxReported = 20;
 
@@ -100,6 +107,7 @@ protected:
 
     void CompareReading(const std::string& text, char separator);
     void CompareWriting(double value, char separator);
+    void CompareSolving(const TOperation& op, const TPoolDatas& before, const ref::TPool& pool);
 };
 
 void ReferenceSweep::CompareReading(const std::string& text, char separator)
@@ -152,6 +160,34 @@ void ReferenceSweep::CompareWriting(double value, char separator)
     const std::string again = QuantityToText(StoreQuantity(TextToQuantity(text)));
     if (again != text && Report())
         ADD_FAILURE() << std::hexfloat << value << ": " << text << " read back as " << again;
+}
+
+void ReferenceSweep::CompareSolving(const TOperation& op, const TPoolDatas& before, const ref::TPool& pool)
+{
+    const ref::TSolved expected = ref::Solve(op.target, pool);
+    TPoolDatas datas = before;
+    bool filled = false;
+    bool fault = false;
+    try {
+        filled = op.run(datas);
+    } catch (const EMathError&) {
+        fault = true;
+    }
+    TPoolDatas wanted = before;
+    if (!expected.fault && expected.filled) {
+        wanted.*op.field = ref::ToDouble(expected.result);
+        // The model has no signed zero, so a zero result is compared by value only.
+        if (expected.result == 0 && datas.*op.field == 0)
+            wanted.*op.field = datas.*op.field;
+    }
+    const bool same = fault == expected.fault
+        && (fault || filled == expected.filled)
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): five doubles without padding, bit for bit
+        && std::memcmp(&datas, &wanted, sizeof datas) == 0;
+    if (!same && Report())
+        ADD_FAILURE() << std::hexfloat << "target " << static_cast<int>(op.target) << " V0 " << before.V0 << " Vmax "
+                      << before.Vmax << " Vout " << before.Vout << " Vin " << before.Vin << " T " << before.T
+                      << ": fault " << fault << "/" << expected.fault;
 }
 
 TEST_F(ReferenceSweep, ReadsFieldLikeTexts)
@@ -265,11 +301,6 @@ TEST_F(ReferenceSweep, StoresAroundTheOverflowThreshold)
 TEST_F(ReferenceSweep, SolversRoundWhereTheRulesSay)
 {
     using ref::TTarget;
-    struct TOperation {
-        TTarget target;
-        double TPoolDatas::*field;
-        bool (*run)(TPoolDatas&);
-    };
     static const TOperation operations[] = {
         {TTarget::FullTime, &TPoolDatas::T, ComputeFullTime},
         {TTarget::V0, &TPoolDatas::V0, ComputeV0},
@@ -298,30 +329,8 @@ TEST_F(ReferenceSweep, SolversRoundWhereTheRulesSay)
         const TPoolDatas before{quantity(), quantity(), quantity(), quantity(), quantity()};
         const ref::TPool pool{ref::FromDouble(before.V0), ref::FromDouble(before.Vmax), ref::FromDouble(before.Vout),
                               ref::FromDouble(before.Vin), ref::FromDouble(before.T)};
-        for (const TOperation& op : operations) {
-            const ref::TSolved expected = ref::Solve(op.target, pool);
-            TPoolDatas datas = before;
-            bool filled = false;
-            bool fault = false;
-            try {
-                filled = op.run(datas);
-            } catch (const EMathError&) {
-                fault = true;
-            }
-            TPoolDatas wanted = before;
-            if (!expected.fault && expected.filled) {
-                wanted.*op.field = ref::ToDouble(expected.result);
-                // The model has no signed zero, so a zero result is compared by value only.
-                if (expected.result == 0 && datas.*op.field == 0)
-                    wanted.*op.field = datas.*op.field;
-            }
-            const bool same = fault == expected.fault && (fault || filled == expected.filled)
-                && std::memcmp(&datas, &wanted, sizeof datas) == 0;
-            if (!same && Report())
-                ADD_FAILURE() << std::hexfloat << "target " << static_cast<int>(op.target) << " V0 " << before.V0
-                              << " Vmax " << before.Vmax << " Vout " << before.Vout << " Vin " << before.Vin << " T "
-                              << before.T << ": fault " << fault << "/" << expected.fault;
-        }
+        for (const TOperation& op : operations)
+            CompareSolving(op, before, pool);
     }
 }
 
