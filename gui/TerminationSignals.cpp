@@ -18,6 +18,9 @@
 namespace {
 
 constexpr std::array kTerminationSignals{SIGTERM, SIGINT, SIGHUP};
+// The signals a program leaves ignored when its parent ignored them: nohup ignores SIGHUP, and a
+// shell ignores SIGINT for a job it starts in the background.
+constexpr std::array kKeptIgnored{SIGINT, SIGHUP};
 
 // The pipe from the handler to the event loop. Made once and never closed: a handler may run at
 // any moment, and a closed descriptor's number could by then name another file.
@@ -29,6 +32,29 @@ std::vector<TTerminationSignals*>& Watchers()
 {
     static std::vector<TTerminationSignals*> watchers;
     return watchers;
+}
+
+// The signals of kKeptIgnored that were ignored before the first handler was installed.
+sigset_t& IgnoredAtStart()
+{
+    static sigset_t ignored = [] {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int signal : kKeptIgnored) {
+            struct sigaction current { };
+            if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+                sigaddset(&set, signal);
+            }
+        }
+        return set;
+    }();
+    return ignored;
+}
+
+// Whether the program handles `signal`: every termination signal but one its parent left ignored.
+bool Handles(int signal)
+{
+    return sigismember(&IgnoredAtStart(), signal) != 1;
 }
 
 extern "C" void OnTerminationSignal(int)
@@ -55,7 +81,9 @@ bool InstallHandlers()
     action.sa_flags = SA_RESTART;
     action.sa_handler = OnTerminationSignal;
     for (int signal : kTerminationSignals) {
-        sigaction(signal, &action, nullptr);
+        if (Handles(signal)) {
+            sigaction(signal, &action, nullptr);
+        }
     }
     action.sa_handler = OnBrokenPipe;
     sigaction(SIGPIPE, &action, nullptr);
@@ -113,7 +141,9 @@ TTerminationSignals::~TTerminationSignals()
         struct sigaction action { };
         action.sa_handler = SIG_DFL;
         for (int signal : kTerminationSignals) {
-            sigaction(signal, &action, nullptr);
+            if (Handles(signal)) {
+                sigaction(signal, &action, nullptr);
+            }
         }
         sigaction(SIGPIPE, &action, nullptr);
         TakeSignals();

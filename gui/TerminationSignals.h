@@ -7,6 +7,10 @@
 // window does. The signal handler only writes one byte to a pipe; a socket notifier on the event
 // loop reads it and runs `onSignal`, so nothing but write() runs in signal context.
 //
+// SIGINT and SIGHUP that the parent left ignored stay ignored, as the convention has it: under
+// `nohup`, or started in the background by a shell, closing the terminal or pressing Ctrl+C
+// there does not end the program. SIGTERM is always caught.
+//
 // CatchTerminationSignals, called first thing in main, catches them from the start: a signal
 // that comes before the toolkit or the windows exist waits in the pipe, and the first watcher
 // made (the application's) hands it on at once, so the program still ends the usual way and
@@ -24,8 +28,8 @@
 
 class QSocketNotifier;
 
-// Installs the handlers (SIGTERM, SIGINT, SIGHUP, SIGPIPE) for the rest of the process's life.
-// Async-signal-safe work only; safe to call more than once.
+// Installs the handlers (SIGTERM, SIGINT, SIGHUP, SIGPIPE; not SIGINT or SIGHUP when ignored
+// before the first call) for the rest of the process's life. Safe to call more than once.
 void CatchTerminationSignals();
 
 class TTerminationSignals : public QObject {

@@ -12,38 +12,38 @@
 
 class TFileDescriptor {
 public:
-    explicit TFileDescriptor(int fd = -1) : fd_(fd) { }
+    explicit TFileDescriptor(int fd = -1) : FFd(fd) { }
     ~TFileDescriptor()
     {
-        if (fd_ >= 0) {
-            close(fd_);
+        if (FFd >= 0) {
+            close(FFd);
         }
     }
-    TFileDescriptor(TFileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) { }
+    TFileDescriptor(TFileDescriptor&& other) noexcept : FFd(std::exchange(other.FFd, -1)) { }
     TFileDescriptor& operator=(TFileDescriptor&& other) noexcept
     {
         if (this != &other) {
-            if (fd_ >= 0) {
-                close(fd_);
+            if (FFd >= 0) {
+                close(FFd);
             }
-            fd_ = std::exchange(other.fd_, -1);
+            FFd = std::exchange(other.FFd, -1);
         }
         return *this;
     }
     TFileDescriptor(const TFileDescriptor&) = delete;
     TFileDescriptor& operator=(const TFileDescriptor&) = delete;
 
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
+    int get() const { return FFd; }
+    bool valid() const { return FFd >= 0; }
     // Gives up ownership without closing.
-    int Release() { return std::exchange(fd_, -1); }
+    int Release() { return std::exchange(FFd, -1); }
     // Closes now and reports whether the kernel accepted the close (deferred write errors).
     bool Close()
     {
-        const int fd = std::exchange(fd_, -1);
+        const int fd = std::exchange(FFd, -1);
         return close(fd) == 0;
     }
 
 private:
-    int fd_;
+    int FFd;
 };

@@ -10,22 +10,22 @@
 
 #include <utility>
 
-TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName))
+TIniFile::TIniFile(TProfileFilePlace file) : FFile(std::move(file))
 { }
 
 // Each write has already replaced the file on disk, so there is no cached copy to flush.
 TIniFile::~TIniFile() = default;
 
-bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const
+bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue, bool* unreadable) const
 {
-    const std::string text = GetPrivateProfileString(section, key, "", kValueBufferSize, fileName_);
+    const std::string text = GetPrivateProfileString(section, key, "", kValueBufferSize, FFile, unreadable);
     const auto value = TextToInt32(text);
     return value ? *value != 0 : defaultValue;
 }
 
 void TIniFile::WriteBool(const std::string& section, const std::string& key, bool value)
 {
-    if (!WritePrivateProfileString(section, key, value ? "1" : "0", fileName_)) {
-        throw EIniFileException::UnableToWrite(fileName_);
+    if (!WritePrivateProfileString(section, key, value ? "1" : "0", FFile)) {
+        throw EIniFileException::UnableToWrite(FFile.path);
     }
 }

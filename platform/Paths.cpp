@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,7 +23,9 @@ namespace {
 constexpr const char* kSelfExeLink = "/proc/self/exe";
 constexpr std::string_view kExtensionDelimiters = "./\\:";
 constexpr mode_t kPrivateFolderMode = 0700;
-constexpr mode_t kOthersMask = 077; // the group's and everyone else's permissions
+constexpr mode_t kOthersMask = 077;       // the group's and everyone else's permissions
+constexpr mode_t kWritableByOthers = 022; // the group's and everyone else's write permission
+constexpr uid_t kNoUser = static_cast<uid_t>(-1);
 
 std::string& ExeNameOverride()
 {
@@ -59,6 +62,164 @@ const std::string& ExeNameAtStart()
 bool IsAbsolute(const char* path)
 {
     return path != nullptr && path[0] == '/';
+}
+
+// The names of the folders of `path` from the root down, without empty parts and ".".
+std::vector<std::string> PathParts(const std::string& path)
+{
+    std::vector<std::string> names;
+    for (std::size_t start = 1; start <= path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (end > start && path.compare(start, end - start, ".") != 0) {
+            names.push_back(path.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return names;
+}
+
+// Where the home folder is among the folders `names`, when `names` lies inside `home`; the
+// folders above it go unchecked.
+std::optional<std::size_t> HomeIndex(const std::vector<std::string>& names, const std::string& home)
+{
+    const std::vector<std::string> homeNames = PathParts(home);
+    const bool inside = IsAbsolute(home.c_str()) && !homeNames.empty() && homeNames.size() < names.size()
+        && std::equal(homeNames.begin(), homeNames.end(), names.begin())
+        && std::find(names.begin(), names.end(), "..") == names.end();
+    return inside ? std::optional<std::size_t>(homeNames.size() - 1) : std::nullopt;
+}
+
+enum class TWalkMode {
+    Prepare, // create what is missing and make the last folder private
+    Open,    // only open and look
+};
+
+// The walk from the root down to the private folder, one descriptor at a time.
+struct TFolderWalk {
+    TWalkMode mode = TWalkMode::Open;
+    std::vector<std::string> names;  // the folders from the root down
+    std::optional<std::size_t> home; // which of them is the home folder, when one is
+    uid_t homeOwner = kNoUser;       // run as root: the home folder's owner, who counts as the user
+    TFileDescriptor parent;          // the folder reached so far
+    std::string reached;             // and its path, for messages
+};
+
+// Whether `owner` counts as this user: this user, or, for root, the home folder's owner.
+bool IsTheUser(uid_t owner, const TFolderWalk& walk)
+{
+    return owner == geteuid() || (geteuid() == 0 && owner == walk.homeOwner);
+}
+
+// The check of a folder between the home folder and the private one: owned by the user or root
+// and writable by nobody else. Sets the reason in `opened` when it fails.
+bool IsSafeOnTheWay(const struct stat& status, const TFolderWalk& walk, TOpenedFolder& opened)
+{
+    if (status.st_uid != 0 && !IsTheUser(status.st_uid, walk)) {
+        opened.why = "belongs to another user";
+    } else if ((status.st_mode & kWritableByOthers) != 0) {
+        opened.why = "may be written by others";
+    } else {
+        return true;
+    }
+    opened.state = TPrivateFolder::Exposed;
+    opened.exposedFolder = walk.reached;
+    return false;
+}
+
+// Creates the folder `name` in the walk's parent, mode 0700, unless root would create it in
+// another user's folder. True when it is there now (made by this call or by another program).
+bool CreateFolder(const TFolderWalk& walk, const char* name)
+{
+    struct stat holder { };
+    if (fstat(walk.parent.get(), &holder) != 0 || (geteuid() == 0 && holder.st_uid != 0)) {
+        return false;
+    }
+    return mkdirat(walk.parent.get(), name, kPrivateFolderMode) == 0 || errno == EEXIST;
+}
+
+// Opens the folder `index` of the walk below its parent (not following a link when it is the last
+// one), creating it when missing in Prepare mode. A folder made here must be a real folder of
+// this user's. Sets `made` and `status`; NotCreated or Refused when it cannot be used.
+std::optional<TPrivateFolder> OpenStep(TFolderWalk& walk, std::size_t index, TFileDescriptor& entry,
+                                       struct stat& status, bool& made)
+{
+    const bool last = index + 1 == walk.names.size();
+    const char* name = walk.names[index].c_str();
+    entry = TFileDescriptor(openat(walk.parent.get(), name, O_PATH | O_CLOEXEC | (last ? O_NOFOLLOW : O_DIRECTORY)));
+    made = !entry.valid() && errno == ENOENT && walk.mode == TWalkMode::Prepare;
+    if (made) {
+        if (!CreateFolder(walk, name)) {
+            return TPrivateFolder::NotCreated;
+        }
+        entry = TFileDescriptor(openat(walk.parent.get(), name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    }
+    if (!entry.valid()) {
+        return last && errno == ELOOP ? TPrivateFolder::Refused : TPrivateFolder::NotCreated;
+    }
+    if (fstat(entry.get(), &status) != 0) {
+        return TPrivateFolder::NotCreated;
+    }
+    if (made && (!S_ISDIR(status.st_mode) || status.st_uid != geteuid())) {
+        return TPrivateFolder::Refused;
+    }
+    walk.reached += "/" + walk.names[index];
+    return std::nullopt;
+}
+
+// The last folder, open as `entry`: a real folder of the user's. Prepare mode makes it 0700 when
+// others may use it.
+TPrivateFolder CheckLastFolder(const TFolderWalk& walk, const TFileDescriptor& entry, const struct stat& status)
+{
+    const bool owned = walk.mode == TWalkMode::Prepare ? status.st_uid == geteuid() : IsTheUser(status.st_uid, walk);
+    if (!S_ISDIR(status.st_mode) || !owned) {
+        return TPrivateFolder::Refused;
+    }
+    if (walk.mode == TWalkMode::Open || (status.st_mode & kOthersMask) == 0) {
+        return TPrivateFolder::Ready;
+    }
+    // An O_PATH descriptor takes no fchmod; its /proc entry leads to the very folder.
+    const std::string self = "/proc/self/fd/" + std::to_string(entry.get());
+    return chmod(self.c_str(), kPrivateFolderMode) == 0 ? TPrivateFolder::MadePrivate : TPrivateFolder::Refused;
+}
+
+// PreparePrivateFolder and OpenPrivateFolder: from the root down, each folder opened from the one
+// above, the folders from the home folder on checked, the last one checked and handed back open.
+TOpenedFolder WalkToPrivateFolder(const std::string& folder, const std::string& home, TWalkMode mode)
+{
+    TOpenedFolder opened;
+    TFolderWalk walk;
+    walk.mode = mode;
+    walk.names = PathParts(folder);
+    walk.home = HomeIndex(walk.names, home);
+    walk.parent = TFileDescriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!IsAbsolute(folder.c_str()) || folder.find('\0') != std::string::npos || walk.names.empty()
+        || !walk.parent.valid()) {
+        return opened;
+    }
+    for (std::size_t index = 0; index < walk.names.size(); ++index) {
+        TFileDescriptor entry;
+        struct stat status { };
+        bool made = false;
+        if (const auto failed = OpenStep(walk, index, entry, status, made)) {
+            opened.state = *failed;
+            return opened;
+        }
+        if (index == walk.home) {
+            walk.homeOwner = status.st_uid;
+        }
+        if (index + 1 == walk.names.size()) {
+            opened.state = CheckLastFolder(walk, entry, status);
+            if (opened.state == TPrivateFolder::Ready || opened.state == TPrivateFolder::MadePrivate) {
+                opened.folder = std::move(entry);
+            }
+            return opened;
+        }
+        if (index >= walk.home.value_or(0) && !IsSafeOnTheWay(status, walk, opened)) {
+            return opened;
+        }
+        walk.parent = std::move(entry);
+    }
+    return opened;
 }
 
 } // namespace
@@ -106,6 +267,12 @@ bool FileExists(const std::string& path)
     return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
+std::string UserHomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    return IsAbsolute(home) ? std::string(home) : std::string();
+}
+
 std::string UserConfigFolder()
 {
     // The XDG rule: a relative $XDG_CONFIG_HOME is invalid and is ignored.
@@ -120,58 +287,12 @@ std::string UserConfigFolder()
     return {};
 }
 
-TPrivateFolder PreparePrivateFolder(const std::string& folder)
+TOpenedFolder PreparePrivateFolder(const std::string& folder, const std::string& home)
 {
-    if (!IsAbsolute(folder.c_str()) || folder.find('\0') != std::string::npos) {
-        return TPrivateFolder::NotCreated;
-    }
-    std::vector<std::string> names;
-    for (std::size_t start = 1; start <= folder.size();) {
-        const std::size_t end = std::min(folder.find('/', start), folder.size());
-        if (end > start && folder.compare(start, end - start, ".") != 0) {
-            names.push_back(folder.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    // Each folder is reached from the one above through a descriptor, so what is checked is what
-    // is used; the folders above the last one are the kernel's to follow.
-    TFileDescriptor parent(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (names.empty() || !parent.valid()) {
-        return TPrivateFolder::NotCreated;
-    }
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        const bool last = index + 1 == names.size();
-        const char* name = names[index].c_str();
-        const int flags = O_PATH | O_CLOEXEC | (last ? O_NOFOLLOW : O_DIRECTORY);
-        TFileDescriptor entry(openat(parent.get(), name, flags));
-        const bool made = !entry.valid() && errno == ENOENT;
-        if (made) {
-            struct stat holder { };
-            if (fstat(parent.get(), &holder) != 0 || (geteuid() == 0 && holder.st_uid != 0)) {
-                return TPrivateFolder::NotCreated;
-            }
-            if (mkdirat(parent.get(), name, kPrivateFolderMode) != 0 && errno != EEXIST) {
-                return TPrivateFolder::NotCreated;
-            }
-            entry = TFileDescriptor(openat(parent.get(), name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        }
-        if (!entry.valid()) {
-            return last && errno == ELOOP ? TPrivateFolder::Refused : TPrivateFolder::NotCreated;
-        }
-        struct stat status { };
-        if ((made || last)
-            && (fstat(entry.get(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid())) {
-            return TPrivateFolder::Refused;
-        }
-        if (last) {
-            if ((status.st_mode & kOthersMask) == 0) {
-                return TPrivateFolder::Ready;
-            }
-            // An O_PATH descriptor takes no fchmod; its /proc entry leads to the very folder.
-            const std::string self = "/proc/self/fd/" + std::to_string(entry.get());
-            return chmod(self.c_str(), kPrivateFolderMode) == 0 ? TPrivateFolder::MadePrivate : TPrivateFolder::Refused;
-        }
-        parent = std::move(entry);
-    }
-    return TPrivateFolder::NotCreated;
+    return WalkToPrivateFolder(folder, home, TWalkMode::Prepare);
+}
+
+TOpenedFolder OpenPrivateFolder(const std::string& folder, const std::string& home)
+{
+    return WalkToPrivateFolder(folder, home, TWalkMode::Open);
 }

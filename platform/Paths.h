@@ -8,6 +8,8 @@
 // configuration folder. They only compute and look, except PreparePrivateFolder, which creates
 // missing folders and makes the user's own folder private, and nothing else.
 
+#include "platform/FileDescriptor.h"
+
 #include <string>
 
 // Full path of the running executable as the kernel reported it (/proc/self/exe) when the
@@ -44,18 +46,45 @@ bool FileExists(const std::string& path);
 // $HOME/.config. Empty when neither gives an absolute path. Nothing is created.
 std::string UserConfigFolder();
 
-// What PreparePrivateFolder found or did.
+// The user's home folder: $HOME when it is an absolute path, else empty.
+std::string UserHomeFolder();
+
+// What PreparePrivateFolder or OpenPrivateFolder found or did.
 enum class TPrivateFolder {
     Ready,       // a real folder of this user's that nobody else may use
     MadePrivate, // a real folder of this user's that was open to others: now mode 0700
     Refused,     // a symbolic link, no folder, or another user's folder: left as it is
     NotCreated,  // missing, and not made (no permission, or root in another user's folder)
+    Exposed,     // a folder on the way from the home folder may be changed by another user
+};
+
+// The folder PreparePrivateFolder or OpenPrivateFolder opened, or why it did not.
+struct TOpenedFolder {
+    TPrivateFolder state = TPrivateFolder::NotCreated;
+    TFileDescriptor folder;    // Ready, MadePrivate: the folder itself, an O_PATH descriptor
+    std::string exposedFolder; // Exposed: the folder on the way that another user may change
+    std::string why;           // Exposed: "belongs to another user" or "may be written by others"
 };
 
 // Makes `folder` (an absolute path) ready to hold files of this user's alone, as the user's
-// configuration folders are kept. Each missing folder on the way is created with mode 0700 and,
-// once made, must be a real folder owned by this user. The last folder, found or made, must be
-// a real folder (not a symbolic link) owned by this user; if others may use it, its mode becomes
-// 0700. Folders above the last that already existed are left as they are. Root creates nothing
-// inside another user's folder (a HOME kept by `sudo -E`), so that user's folders stay theirs.
-TPrivateFolder PreparePrivateFolder(const std::string& folder);
+// configuration folders are kept, and opens it. Each folder is reached from the one above through
+// a descriptor, so what is checked is what the descriptor goes on to use: files in it are then
+// reached through that descriptor and never through the path again (TProfileFilePlace).
+// - The folders from the home folder `home` (included) down to the parent of `folder` must each
+//   be owned by this user or root and writable by nobody else, as OpenSSH requires of the
+//   folders above a key; else the answer is Exposed, naming the first folder that is not. Run as
+//   root, the owner of the home folder counts as the user too (root with another user's HOME
+//   reads that user's copy). Folders above the home folder are the kernel's to follow; when
+//   `folder` does not lie inside `home` (or `home` is empty), every folder from the root down
+//   is checked.
+// - Each missing folder on the way is created with mode 0700 and, once made, must be a real
+//   folder owned by this user. Root creates nothing inside another user's folder (a HOME kept
+//   by `sudo -E`), so that user's folders stay theirs.
+// - The last folder, found or made, must be a real folder (not a symbolic link) owned by this
+//   user; if others may use it, its mode becomes 0700.
+TOpenedFolder PreparePrivateFolder(const std::string& folder, const std::string& home);
+
+// Opens `folder` for reading what it holds, by the rules of PreparePrivateFolder but creating and
+// changing nothing: Ready when every folder from `home` down is safe as above and the last is a
+// real folder of this user's (or, for root, of the home folder's owner), whatever its mode.
+TOpenedFolder OpenPrivateFolder(const std::string& folder, const std::string& home);

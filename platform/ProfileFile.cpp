@@ -4,20 +4,23 @@
 
 #include "platform/ProfileFile.h"
 
-#include "platform/ProfileFileStore.h"
 #include "platform/ProfileFileText.h"
 
 #include <optional>
 
 std::string GetPrivateProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
-                                    std::size_t bufferSize, const std::string& fileName)
+                                    std::size_t bufferSize, const TProfileFilePlace& file, bool* unreadable)
 {
     std::string content;
+    const TProfileFileRead read = ReadProfileFileSaying(file, content);
+    if (unreadable != nullptr) {
+        *unreadable = read == TProfileFileRead::Unreadable;
+    }
     std::optional<std::string> value;
-    if (ReadProfileFile(fileName, content)) {
+    if (read == TProfileFileRead::Read) {
         value = FindProfileValue(content, section, key);
     }
-    std::string text = value ? std::move(*value) : defaultValue;
+    std::string text = value ? std::move(*value) : std::string(defaultValue);
     if (bufferSize == 0) {
         return {};
     }
@@ -28,11 +31,11 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 }
 
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
-                               const std::string& fileName)
+                               const TProfileFilePlace& file)
 {
     if (!IsWritableProfileEntry(section, key, value)) {
         return false;
     }
     return ReplaceProfileFile(
-        fileName, [&](const std::string& oldContent) { return WithProfileValue(oldContent, section, key, value); });
+        file, [&](const std::string& oldContent) { return WithProfileValue(oldContent, section, key, value); });
 }

@@ -108,11 +108,13 @@ bool ReadAll(int fd, const struct stat& status, std::string& content)
     }
 }
 
+// Writes all of `content` into the open file from its first byte on.
 bool WriteAll(int fd, const std::string& content)
 {
     std::size_t written = 0;
     while (written < content.size()) {
-        const ssize_t count = write(fd, content.data() + written, content.size() - written);
+        const ssize_t count =
+            pwrite(fd, content.data() + written, content.size() - written, static_cast<off_t>(written));
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
@@ -175,52 +177,80 @@ bool ReadLinkTarget(int link, std::string& target)
     return true;
 }
 
-// Resolves the last part of `path` one link at a time under the link rule. The folders on the way
-// are the kernel's to follow. False, with errno, when a link is refused (EACCES), the chain is
-// too long (ELOOP), or a folder on the way cannot be opened.
-bool ResolveLastPart(const std::string& path, TResolved& resolved)
+// The folder resolving starts from: the one the caller opened (a copy of its descriptor, as
+// following links replaces it), or else the folder of the path, looked up now.
+TFileDescriptor StartFolder(const TProfileFilePlace& file)
 {
-    TFileDescriptor folder(open(FolderOrCurrent(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    std::string name = NameOf(path);
-    bool throughLink = false;
-    for (int hop = 0;; ++hop) {
-        if (!folder.valid()) {
-            return false;
-        }
-        TFileDescriptor entry(openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (file.folder) {
+        return TFileDescriptor(fcntl(file.folder->get(), F_DUPFD_CLOEXEC, 0));
+    }
+    return TFileDescriptor(open(FolderOrCurrent(file.path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+// Opens the entry `name` of `folder` itself (an O_PATH descriptor, never following a link) into
+// `entry` with its status. True when it is a symbolic link; false otherwise, with `entry` invalid
+// when nothing could be opened (errno says why).
+bool OpenLinkEntry(int folder, const std::string& name, TFileDescriptor& entry, struct stat& status)
+{
+    entry = TFileDescriptor(openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    return entry.valid() && fstat(entry.get(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// One step through the link `link` (status `status`) of `folder`, under the link rule: `folder`
+// and `name` become the folder and name its target gives. False, with errno, when the link is
+// refused (EACCES), its target names no file (EISDIR) or its folder cannot be opened.
+bool StepThroughLink(TFileDescriptor& folder, std::string& name, const TFileDescriptor& link, const struct stat& status)
+{
+    std::string target;
+    if (!MayFollowLink(folder.get(), status)) {
+        errno = EACCES;
+        return false;
+    }
+    if (!ReadLinkTarget(link.get(), target)) {
+        return false;
+    }
+    name = NameOf(target);
+    if (name.empty() || name == "." || name == "..") {
+        errno = EISDIR;
+        return false;
+    }
+    if (!FolderOf(target).empty()) {
+        // Relative to the folder holding the link; an absolute target ignores that folder.
+        folder = TFileDescriptor(openat(folder.get(), FolderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    return folder.valid();
+}
+
+// Resolves the last part of `file` one link at a time under the link rule. The folders on the way
+// to the path's folder are the kernel's to follow (none when the caller gave the folder open).
+// False, with errno, when a link is refused (EACCES), the chain is too long (ELOOP), or a folder
+// on the way cannot be opened.
+bool ResolveLastPart(const TProfileFilePlace& file, TResolved& resolved)
+{
+    TFileDescriptor folder = StartFolder(file);
+    std::string name = NameOf(file.path);
+    for (int hop = 0; folder.valid(); ++hop) {
+        TFileDescriptor entry;
         struct stat status { };
-        if (!entry.valid() || fstat(entry.get(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            if (entry.valid() || errno == ENOENT) {
-                resolved.folder = std::move(folder);
-                resolved.name = std::move(name);
-                resolved.throughLink = throughLink;
-                return true;
+        if (!OpenLinkEntry(folder.get(), name, entry, status)) {
+            // The entry itself, or nothing there yet: either is where the file lies.
+            if (!entry.valid() && errno != ENOENT) {
+                return false;
             }
-            return false;
+            resolved.folder = std::move(folder);
+            resolved.name = std::move(name);
+            return true;
         }
         if (hop == kMaxLinkHops) {
             errno = ELOOP;
             return false;
         }
-        std::string target;
-        if (!MayFollowLink(folder.get(), status)) {
-            errno = EACCES;
+        if (!StepThroughLink(folder, name, entry, status)) {
             return false;
         }
-        if (!ReadLinkTarget(entry.get(), target)) {
-            return false;
-        }
-        throughLink = true;
-        name = NameOf(target);
-        if (name.empty() || name == "." || name == "..") {
-            errno = EISDIR;
-            return false;
-        }
-        if (!FolderOf(target).empty()) {
-            // Relative to the folder holding the link; an absolute target ignores that folder.
-            folder = TFileDescriptor(openat(folder.get(), FolderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        }
+        resolved.throughLink = true;
     }
+    return false;
 }
 
 // Takes the advisory lock `operation` (LOCK_EX or LOCK_SH) on an open file, waiting for it at
@@ -258,15 +288,15 @@ bool StillThere(int folder, const std::string& name, int fd)
         && there.st_dev == open.st_dev && there.st_ino == open.st_ino;
 }
 
-// Opens the regular file at `path` with `flags` under the link rule, locked with `lockOperation`
+// Opens the regular file at `file` with `flags` under the link rule, locked with `lockOperation`
 // and still the file at that name once locked. Reports through `resolved` where it lies. An
 // invalid descriptor (errno ENOENT) when nothing is there; ESTALE when another program
 // replaced the entry meanwhile and the caller should try again.
-TFileDescriptor OpenLocked(const std::string& path, int flags, int lockOperation, TResolved& resolved,
+TFileDescriptor OpenLocked(const TProfileFilePlace& file, int flags, int lockOperation, TResolved& resolved,
                            struct stat& status)
 {
     resolved = TResolved();
-    if (!ResolveLastPart(path, resolved)) {
+    if (!ResolveLastPart(file, resolved)) {
         return TFileDescriptor();
     }
     TFileDescriptor fd = OpenRegularAt(resolved.folder.get(), resolved.name, flags, status);
@@ -289,11 +319,11 @@ TFileDescriptor OpenLocked(const std::string& path, int flags, int lockOperation
 }
 
 // OpenLocked, again while other programs replace the file just opened.
-TFileDescriptor OpenLockedRetrying(const std::string& path, int flags, int lockOperation, TResolved& resolved,
+TFileDescriptor OpenLockedRetrying(const TProfileFilePlace& file, int flags, int lockOperation, TResolved& resolved,
                                    struct stat& status)
 {
     for (int attempt = 0; attempt < kReopenAttempts; ++attempt) {
-        TFileDescriptor fd = OpenLocked(path, flags, lockOperation, resolved, status);
+        TFileDescriptor fd = OpenLocked(file, flags, lockOperation, resolved, status);
         if (fd.valid() || errno != ESTALE) {
             return fd;
         }
@@ -310,14 +340,14 @@ struct TTarget {
     std::string name;
 };
 
-// Opens the file at `path` for a replacement, under the link rule. A missing file that is no
-// link is replaced by a new one in the folder of `path`; a link to a file not yet there is
+// Opens the file at `file` for a replacement, under the link rule. A missing file that is no
+// link is replaced by a new one in the folder it is named in; a link to a file not yet there is
 // refused, as no new file is ever made through a link. False when the file may not be written,
 // is no regular file, or a link on the way is refused.
-bool OpenTarget(const std::string& path, TTarget& target)
+bool OpenTarget(const TProfileFilePlace& file, TTarget& target)
 {
     TResolved resolved;
-    target.file = OpenLockedRetrying(path, O_RDWR, LOCK_EX, resolved, target.status);
+    target.file = OpenLockedRetrying(file, O_RDWR, LOCK_EX, resolved, target.status);
     if (!target.file.valid() && (errno != ENOENT || !resolved.folder.valid() || resolved.throughLink)) {
         return false;
     }
@@ -464,29 +494,74 @@ bool FillTemporary(TFileDescriptor& fd, const TTarget& target, const std::string
     return fd.Close() && closeAllowed;
 }
 
-// The fallback where the folder takes no new file but the file itself may be written: the whole
-// new content in one write from the start, the rest cut off, and flushed to disk.
-bool WriteInPlace(const TTarget& target, const std::string& path, const std::string& content)
+// The second-name rule of writing in place: a file with more than one name is edited only when
+// this user owns both the file and the folder holding the name written to. Anyone who may add
+// names to a folder can otherwise make the file there a second name of a file of this user's
+// (where fs.protected_hardlinks is off) and have it edited; a replacement through a temporary
+// file is safe from this, as the rename gives the name a new file and leaves the other name's
+// file alone.
+bool MayEditInPlace(const TTarget& target)
 {
-    if (!StepAllowed(ProfileFileStep::WriteInPlace, path)) {
+    if (target.status.st_nlink <= 1) {
+        return true;
+    }
+    struct stat folder { };
+    return target.status.st_uid == geteuid() && fstat(target.folder.get(), &folder) == 0 && folder.st_uid == geteuid();
+}
+
+// Reserves the blocks that content of `size` bytes needs, without changing the file's size, so
+// that writing it cannot run out of space halfway. A file system that cannot reserve space
+// (EOPNOTSUPP) is written without; a failure then is undone by RestoreInPlace.
+bool ReserveSpace(int fd, std::size_t oldSize, std::size_t size)
+{
+    if (size <= oldSize || fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) {
+        return true;
+    }
+    return errno == EOPNOTSUPP || errno == ENOSYS;
+}
+
+// Cuts the file to `size` bytes unless it has that size already.
+bool CutTo(int fd, std::size_t size)
+{
+    struct stat status { };
+    if (fstat(fd, &status) == 0 && status.st_size == static_cast<off_t>(size)) {
+        return true;
+    }
+    return ftruncate(fd, static_cast<off_t>(size)) == 0;
+}
+
+// Puts the old content back after a failure in the middle of writing in place, best effort: the
+// old bytes fit where they were, so this needs no new space.
+void RestoreInPlace(int fd, const std::string& oldContent)
+{
+    const int savedErrno = errno;
+    if (WriteAll(fd, oldContent) && CutTo(fd, oldContent.size())) {
+        (void)fsync(fd);
+    }
+    errno = savedErrno;
+}
+
+// The fallback where the folder takes no new file but the file itself may be written: the new
+// content from the start, the rest cut off, and flushed to disk, its space reserved first. A
+// failure before the first byte leaves the file untouched; one after it writes the old content
+// back before it is reported.
+bool WriteInPlace(const TTarget& target, const std::string& path, const std::string& oldContent,
+                  const std::string& content)
+{
+    const int fd = target.file.get();
+    if (!MayEditInPlace(target)) {
+        errno = EPERM;
         return false;
     }
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t count =
-            pwrite(target.file.get(), content.data() + written, content.size() - written, static_cast<off_t>(written));
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    if (ftruncate(target.file.get(), static_cast<off_t>(content.size())) != 0) {
+    if (!StepAllowed(ProfileFileStep::WriteInPlace, path) || !ReserveSpace(fd, oldContent.size(), content.size())) {
         return false;
     }
-    return StepAllowed(ProfileFileStep::SyncInPlace, path) && fsync(target.file.get()) == 0;
+    if (WriteAll(fd, content) && CutTo(fd, content.size()) && StepAllowed(ProfileFileStep::SyncInPlace, path)
+        && fsync(fd) == 0) {
+        return true;
+    }
+    RestoreInPlace(fd, oldContent);
+    return false;
 }
 
 // A folder that refuses new files for want of permission; other failures (a full disk) are no
@@ -496,21 +571,63 @@ bool FolderIsShut(int error)
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
+// The reasons a read finds no file to read: nothing there, a refused link or permission, no
+// regular file, or one too large to be read at all. Anything else (a lock held too long, an I/O
+// error) means a file is there whose content could not be known.
+bool IsNoFileError(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EFBIG:
+    case ENAMETOOLONG:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-bool ReadProfileFile(const std::string& path, std::string& content)
+TProfileFileRead ReadProfileFileSaying(const TProfileFilePlace& file, std::string& content)
 {
-    if (!IsUsablePath(path) || !StepAllowed(ProfileFileStep::ReadFile, path)) {
-        return false;
+    if (!IsUsablePath(file.path)) {
+        return TProfileFileRead::NoFile;
+    }
+    if (!StepAllowed(ProfileFileStep::ReadFile, file.path)) {
+        return TProfileFileRead::Unreadable;
     }
     TResolved resolved;
     struct stat status { };
-    TFileDescriptor fd = OpenLockedRetrying(path, O_RDONLY, LOCK_SH, resolved, status);
-    return fd.valid() && ReadAll(fd.get(), status, content);
+    TFileDescriptor fd = OpenLockedRetrying(file, O_RDONLY, LOCK_SH, resolved, status);
+    if (fd.valid() && ReadAll(fd.get(), status, content)) {
+        return TProfileFileRead::Read;
+    }
+    return IsNoFileError(errno) ? TProfileFileRead::NoFile : TProfileFileRead::Unreadable;
 }
 
-bool ReplaceProfileFile(const std::string& path, const std::function<std::string(const std::string&)>& edit)
+bool ReadProfileFile(const TProfileFilePlace& file, std::string& content)
 {
+    return ReadProfileFileSaying(file, content) == TProfileFileRead::Read;
+}
+
+bool ProfileFileExists(const TProfileFilePlace& file)
+{
+    if (!file.folder) {
+        return FileExists(file.path);
+    }
+    struct stat status { };
+    return IsUsablePath(file.path) && fstatat(file.folder->get(), NameOf(file.path).c_str(), &status, 0) == 0
+        && !S_ISDIR(status.st_mode);
+}
+
+bool ReplaceProfileFile(const TProfileFilePlace& file, const std::function<std::string(const std::string&)>& edit)
+{
+    const std::string& path = file.path;
     // ReadOld: the file the content goes to, found under the link rule and locked against
     // the other instances until it is replaced, and its old content, which the edit keeps.
     if (!IsUsablePath(path) || !StepAllowed(ProfileFileStep::ReadOld, path)) {
@@ -518,7 +635,7 @@ bool ReplaceProfileFile(const std::string& path, const std::function<std::string
     }
     TTarget target;
     std::string oldContent;
-    if (!OpenTarget(path, target) || !ReadOldContent(target, oldContent)) {
+    if (!OpenTarget(file, target) || !ReadOldContent(target, oldContent)) {
         return false;
     }
     RemoveStaleTemporaries(target);
@@ -539,7 +656,7 @@ bool ReplaceProfileFile(const std::string& path, const std::function<std::string
     TFileDescriptor fd = CreateTemporary(target, temporaryName);
     if (!fd.valid()) {
         const bool inPlace = FolderIsShut(errno) && target.file.valid();
-        return inPlace && WriteInPlace(target, path, newContent);
+        return inPlace && WriteInPlace(target, path, oldContent, newContent);
     }
     // Rename: the rename replaces the old file in one move.
     const bool replacesContent = !oldContent.empty();

@@ -29,14 +29,25 @@
 // minute, which a process killed while writing leaves behind.
 //
 // Where the folder takes no new file but the file itself may be written (a shared folder), the
-// content is written in place instead: one write of the whole new content and a flush. That
-// keeps the choice, but a crash in the middle of it could leave a mixture.
+// content is written in place instead, so that any single failure leaves the old bytes or the
+// whole new ones: the space a longer file needs is reserved before the first byte is written (a
+// full disk then refuses it untouched), the new content is written from the start, the rest cut
+// off and flushed, and when a step after the first byte fails, the old bytes (held in memory)
+// are written back before the failure is reported. Only a crash or a power cut in the middle
+// can still leave a mixture there: the system may have stored some of the new blocks and not
+// the others. A file with a second name (a hard link) is written in place only when this user
+// owns both the file and the folder holding the name written to, since another user's link to a
+// file of this user's would otherwise let him choose which file gets edited.
 //
 // A file larger than kMaxProfileFileSize is never read and never rewritten.
 
+#include "platform/FileDescriptor.h"
+
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 // The largest profile file read or rewritten, 1 MiB: far more than any settings file needs, and
 // small enough that no file, however large or sparse, delays the start or the end of the program.
@@ -57,21 +68,51 @@ enum class ProfileFileStep {
     SyncInPlace,     // and flush it
 };
 
-// The whole content of the file at `path`, following symbolic links by the rule above. False,
-// with `content` unchanged, when there is no such file, a link on the way is refused, it is a
-// folder or anything else that is not a regular file, it is larger than kMaxProfileFileSize, it
-// cannot be read, or another program holds it locked for more than a few seconds.
-bool ReadProfileFile(const std::string& path, std::string& content);
+// Where a profile file lies: a path, whose folder is looked up when the file is used; or a folder
+// the caller has already opened and checked, and the file's name in it (the last part of `path`),
+// so that the folder is never looked up by path again and cannot be swapped for another one in
+// between (see PreparePrivateFolder). `path` names the file in messages either way.
+struct TProfileFilePlace {
+    TProfileFilePlace(std::string filePath = {}, std::shared_ptr<const TFileDescriptor> openFolder = nullptr)
+        : path(std::move(filePath))
+        , folder(std::move(openFolder))
+    { }
+    TProfileFilePlace(const char* filePath) : path(filePath) { }
 
-// Replaces the content of the file at `path` (or of the existing file a symbolic link there
+    std::string path;
+    std::shared_ptr<const TFileDescriptor> folder; // the folder holding the file, or null
+};
+
+// What a read found.
+enum class TProfileFileRead {
+    Read,       // the whole content
+    NoFile,     // nothing to read: no such file, a refused link, no regular file, larger than
+                // kMaxProfileFileSize, or no permission to open it
+    Unreadable, // a file is there but could not be read: another program held it locked for
+                // more than a few seconds, or reading it failed (an I/O error)
+};
+
+// The whole content of the file at `file`, following symbolic links by the rule above. Anything
+// but Read leaves `content` unchanged.
+TProfileFileRead ReadProfileFileSaying(const TProfileFilePlace& file, std::string& content);
+
+// ReadProfileFileSaying, true when it read the file.
+bool ReadProfileFile(const TProfileFilePlace& file, std::string& content);
+
+// Whether there is an entry named like `file` that is no folder, following links as FileExists
+// does. Looks only; the link rule applies when the file is read or replaced.
+bool ProfileFileExists(const TProfileFilePlace& file);
+
+// Replaces the content of the file at `file` (or of the existing file a symbolic link there
 // leads to, by the rule above) by edit(old content); the old content is empty when the file
 // does not exist yet. A new file gets mode 0666 less the process's umask. An existing file whose
 // content the edit leaves as it is is not touched at all (no temporary file, no flush, its time
 // stamps kept). Returns false when the file could not be replaced (it may not be written, a link
 // is refused or leads to no file, it is no regular file, it is larger than kMaxProfileFileSize,
-// another program holds it locked for more than a few seconds, or a step failed); the old file
-// is then untouched and no temporary file is left.
-bool ReplaceProfileFile(const std::string& path, const std::function<std::string(const std::string&)>& edit);
+// another program holds it locked for more than a few seconds, a step failed, or it would be
+// written in place through another user's second name); the old file then holds its old bytes
+// and no temporary file is left.
+bool ReplaceProfileFile(const TProfileFilePlace& file, const std::function<std::string(const std::string&)>& edit);
 
 // Whether this process's permissions let it store the file at `path` at all: the file (after
 // symbolic links) may be written, or the folder holding the path may take a new file. Only

@@ -23,9 +23,9 @@ constexpr const char* kSection = "Setting";
 constexpr const char* kLanguageKey = "bChinese";
 
 // A fresh INI object for one file operation, or null when none could be made.
-std::unique_ptr<TIniFile> MakeIniFile(const std::string& fileName)
+std::unique_ptr<TIniFile> MakeIniFile(const TProfileFilePlace& file)
 {
-    return std::unique_ptr<TIniFile>(new (std::nothrow) TIniFile(fileName));
+    return std::unique_ptr<TIniFile>(new (std::nothrow) TIniFile(file));
 }
 
 // Holders not destroyed yet. Made before the exit hook is registered, so it outlives the hook.
@@ -100,14 +100,22 @@ int TIniDatas::ReadIni()
     if (!iniFile) {
         return -1;
     }
-    bChinese = iniFile->ReadBool(kSection, kLanguageKey, true) ? 1 : 0;
+    bool unreadable = false;
+    bChinese = iniFile->ReadBool(kSection, kLanguageKey, true, &unreadable) ? 1 : 0;
+    FUnreadFile = unreadable ? iniFile->FileName() : std::string();
+    FValueRead = bChinese;
     return 0;
 }
 
 int TIniDatas::WriteIni()
 {
-    const std::string target = SettingsFileToWrite(FileName);
-    if (target.empty()) {
+    if (!FUnreadFile.empty() && bChinese == FValueRead) {
+        // Writing now would put the default over a choice that was never seen.
+        std::fprintf(stderr, "%s could not be read at start: kept as it was\n", FUnreadFile.c_str());
+        return 0;
+    }
+    const TProfileFilePlace target = SettingsFileToWrite(FileName);
+    if (target.path.empty()) {
         throw EIniFileException::UnableToWrite(FileName);
     }
     const std::unique_ptr<TIniFile> iniFile = MakeIniFile(target);

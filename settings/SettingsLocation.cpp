@@ -9,6 +9,8 @@
 #include "platform/ProfileFileStore.h"
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -32,6 +34,12 @@ std::string StandIn(const std::string& fileName)
     return PerUserSettingsFile(fileName);
 }
 
+// The folder holding the per-user copy `copy`, without its last '/'.
+std::string FolderOfCopy(const std::string& copy)
+{
+    return copy.substr(0, copy.size() - NameOf(copy).size() - 1);
+}
+
 } // namespace
 
 std::string PerUserSettingsFile(const std::string& fileName)
@@ -43,40 +51,53 @@ std::string PerUserSettingsFile(const std::string& fileName)
     return configFolder + kPerUserFolder + "/" + NameOf(fileName);
 }
 
-std::string SettingsFileToRead(const std::string& fileName)
+TProfileFilePlace SettingsFileToRead(const std::string& fileName)
 {
     const std::string copy = StandIn(fileName);
-    return !copy.empty() && FileExists(copy) ? copy : fileName;
+    if (copy.empty()) {
+        return fileName;
+    }
+    TOpenedFolder opened = OpenPrivateFolder(FolderOfCopy(copy), UserHomeFolder());
+    if (opened.state != TPrivateFolder::Ready) {
+        return fileName;
+    }
+    TProfileFilePlace place(copy, std::make_shared<const TFileDescriptor>(std::move(opened.folder)));
+    return ProfileFileExists(place) ? place : TProfileFilePlace(fileName);
 }
 
-std::string SettingsFileToWrite(const std::string& fileName)
+TProfileFilePlace SettingsFileToWrite(const std::string& fileName)
 {
     const std::string copy = StandIn(fileName);
     if (copy.empty()) {
         // Without a configuration folder (HOME unset, as for a service) a packaged program has
         // nowhere to keep the choice; its own folder is still not written.
-        return kProgramFolderIsPackaged ? std::string() : fileName;
+        return kProgramFolderIsPackaged ? TProfileFilePlace() : TProfileFilePlace(fileName);
     }
-    const std::string folder = copy.substr(0, copy.size() - NameOf(copy).size() - 1);
-    switch (PreparePrivateFolder(folder)) {
+    const std::string folder = FolderOfCopy(copy);
+    TOpenedFolder opened = PreparePrivateFolder(folder, UserHomeFolder());
+    switch (opened.state) {
     case TPrivateFolder::Refused:
         // Someone else's folder, or a link to one: what is written there is not the user's alone.
         throw EIniFileException::UnableToWrite(folder);
+    case TPrivateFolder::Exposed:
+        // Whoever may change a folder on the way may swap the copy's folder for one of theirs.
+        throw EIniFileException(EIniFileException::UnableToWrite(copy).Message + ": " + opened.exposedFolder + " "
+                                + opened.why);
     case TPrivateFolder::NotCreated:
-        // The failed write of the copy itself names its path.
-        return copy;
+        throw EIniFileException::UnableToWrite(copy);
     case TPrivateFolder::MadePrivate:
         std::fprintf(stderr, "%s was open to other users: it is now yours alone (mode 0700)\n", folder.c_str());
         break;
     case TPrivateFolder::Ready:
         break;
     }
+    TProfileFilePlace place(copy, std::make_shared<const TFileDescriptor>(std::move(opened.folder)));
     // A copy not made yet starts as the bytes of the file beside the executable.
-    if (!FileExists(copy)) {
+    if (!ProfileFileExists(place)) {
         std::string original;
         if (ReadProfileFile(fileName, original)) {
-            ReplaceProfileFile(copy, [&](const std::string&) { return original; });
+            ReplaceProfileFile(place, [&](const std::string&) { return original; });
         }
     }
-    return copy;
+    return place;
 }

@@ -206,7 +206,7 @@ step "every argument is ignored, Qt's own options too; the platform comes from Q
 start "$root/args" -qwindowtitle Foo -reverse -platform offscreen --unknown-option some-file
 shot_once menubar_shot "$root/menubar-args.png" same "$root/menubar.png"
 same_picture "$root/menubar.png" "$root/menubar-args.png" || fail "the menu bar changed with -reverse"
-kill -INT "$app"
+kill -TERM "$app" # SIGINT would not do: this script's background jobs start with it ignored
 finished
 mkdir -p "$root/offscreen" && cp "$program" "$root/offscreen/brimsol"
 QT_QPA_PLATFORM=offscreen "$root/offscreen/brimsol" &

@@ -4,6 +4,8 @@
 
 #include "platform/Paths.h"
 
+#include "platform/ProfileFileStore.h"
+
 #include "tests/settings/ScratchFolder.h"
 
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -143,6 +146,35 @@ TEST(FileExists, EntryThatIsNotAFolder)
     for (const auto& c : cases) {
         EXPECT_EQ(FileExists(c.path), c.exists) << "path: " << c.path;
     }
+}
+
+// The per-user folder is opened once: once it is ready, another folder put at its path (the
+// first renamed away) changes nothing for the file reached through the folder opened. Opening
+// for reading creates nothing.
+TEST(PrivateFolder, FilesAreReachedThroughTheFolderOpened)
+{
+    ScratchFolder scratch;
+    const std::string home = scratch / "home";
+    const std::string folder = home + "/.config/brimsol";
+    const std::string moved = home + "/.config/moved";
+    std::filesystem::create_directory(home);
+    std::filesystem::permissions(home, std::filesystem::perms(0755));
+    EXPECT_EQ(OpenPrivateFolder(folder, home).state, TPrivateFolder::NotCreated);
+    EXPECT_FALSE(std::filesystem::exists(home + "/.config"));
+
+    TOpenedFolder opened = PreparePrivateFolder(folder, home);
+    ASSERT_EQ(opened.state, TPrivateFolder::Ready);
+    std::filesystem::rename(folder, moved);
+    std::filesystem::create_directory(folder);
+    const TProfileFilePlace place(folder + "/calc.ini",
+                                  std::make_shared<const TFileDescriptor>(std::move(opened.folder)));
+    ASSERT_TRUE(ReplaceProfileFile(place, [](const std::string&) { return std::string("[Setting]\nbChinese=0\n"); }));
+    EXPECT_TRUE(ProfileFileExists(place));
+    std::string content;
+    EXPECT_TRUE(ReadProfileFile(place, content));
+    EXPECT_EQ(content, "[Setting]\nbChinese=0\n");
+    EXPECT_EQ(brimsol_test::ReadBytes(moved + "/calc.ini"), "[Setting]\nbChinese=0\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 } // namespace

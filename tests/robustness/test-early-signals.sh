@@ -7,6 +7,8 @@
 # - SIGTERM, SIGINT or SIGHUP while the program is still connecting to the display (the display
 #   server is stopped, so the toolkit cannot start yet): once the display answers, the program
 #   ends with exit code 0 and has written its settings file, as at any other exit.
+# - SIGHUP and SIGINT that the parent left ignored (nohup, a job a shell starts in the background)
+#   stay ignored: they do not end the program, and SIGTERM still ends it the usual way.
 # - Its standard error is a pipe whose reader has gone, and the settings file cannot be written:
 #   the "Unable to write" line meets the broken pipe, and the program still ends with exit code 0.
 #   test-early-signals.sh <path-to-brimsol>
@@ -43,7 +45,9 @@ for signal in TERM INT HUP; do
   step "SIG$signal before the display answers"
   rm -f "$ini"
   kill -STOP "$xvfb"
-  "$folder/brimsol" >/dev/null 2>"$work/stderr" &
+  # A shell without job control starts a background job with SIGINT ignored, which the program
+  # keeps; the default is put back, as for a program started from a terminal.
+  env --default-signal=INT "$folder/brimsol" >/dev/null 2>"$work/stderr" &
   pid=$!
   wait_for_signal_handler "$pid" 15 || echo "the program does not catch SIGTERM yet; sending SIG$signal all the same"
   kill "-$signal" "$pid"
@@ -52,6 +56,33 @@ for signal in TERM INT HUP; do
   ((status == 0)) || fail "SIG$signal at start: exit code $status: $(cat "$work/stderr")"
   [[ $(cat "$ini" 2>/dev/null) == "$first_run" ]] || fail "SIG$signal at start: settings file [$(cat -A "$ini" 2>&1)]"
 done
+
+# Whether process $1 ignores signal number $2 (its bit in SigIgn).
+ignores_signal() {
+  local mask
+  mask=$(awk '/^SigIgn:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
+  [[ -n $mask ]] && (((16#$mask >> ($2 - 1)) & 1))
+}
+
+step "SIGHUP and SIGINT left ignored by the parent"
+rm -f "$ini"
+(
+  trap '' HUP INT
+  exec "$folder/brimsol"
+) >/dev/null 2>"$work/stderr" &
+pid=$!
+wait_for_main_window "$pid" /dev/null || fail "$main_window_failure"
+for signal in HUP INT; do
+  number=$(kill -l "$signal")
+  ignores_signal "$pid" "$number" || fail "SIG$signal, ignored by the parent, is no longer ignored"
+  # An ignored signal is dropped as it is sent, so the program has not ended when kill returns.
+  kill "-$signal" "$pid"
+  kill -0 "$pid" 2>/dev/null || fail "SIG$signal, ignored by the parent, ended the program"
+done
+kill -TERM "$pid"
+ended "$pid" "SIGTERM after the ignored ones"
+((status == 0)) || fail "SIGTERM after the ignored ones: exit code $status: $(cat "$work/stderr")"
+[[ $(cat "$ini" 2>/dev/null) == "$first_run" ]] || fail "SIGTERM after the ignored ones: settings file [$(cat -A "$ini" 2>&1)]"
 
 step "the failure report meets a broken pipe"
 rm -f "$ini"
@@ -66,4 +97,4 @@ kill -TERM "$pid"
 ended "$pid" "broken pipe"
 ((status == 0)) || fail "the report on a broken pipe: exit code $status"
 [[ -d $ini ]] || fail "the settings path changed"
-echo "early signals and a broken pipe: exit code 0, settings stored"
+echo "early signals, signals left ignored and a broken pipe: exit code 0, settings stored"

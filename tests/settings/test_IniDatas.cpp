@@ -11,6 +11,7 @@
 #include "tests/settings/ScratchFolder.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,20 @@
 namespace {
 
 using namespace brimsol_test;
+
+// A descriptor the test may close before it goes out of scope.
+struct TFileDescriptorForTest {
+    explicit TFileDescriptorForTest(int descriptor) : fd(descriptor) { }
+    ~TFileDescriptorForTest() { Close(); }
+    void Close()
+    {
+        if (fd >= 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    int fd;
+};
 
 // An executable in a scratch folder, so its settings file lies there too, and a record of how
 // often the settings file was read and replaced.
@@ -326,6 +341,112 @@ TEST_F(IniDatasTest, ShutFolderWithoutAUsableHomeAtExit)
     EXPECT_EQ(ReadBytes(errors), "Unable to write to /nonexistent/.config/brimsol/pool.data.ini\n");
     std::filesystem::remove(errors);
     EXPECT_TRUE(scratch.Names().empty());
+}
+
+// The start-up read fails although a file is there: another program holds its lock through the
+// whole wait, or reading it fails. The run starts on the default, but does not know the stored
+// choice: at exit it writes only when the user chose the other language meanwhile, and otherwise
+// keeps the file as it was and says so.
+TEST_F(IniDatasTest, ChoiceThatCouldNotBeReadIsNotOverwrittenUnseen)
+{
+    enum class Failure { HeldLock, ReadError };
+    struct Case {
+        const char* name;
+        Failure failure;
+        std::string stored;
+        bool choosesEnglish;
+        std::string after;
+        bool reported;
+    };
+    const std::string chinese = "[Setting]\nbChinese=1\n";
+    const std::string english = "[Setting]\nbChinese=0\n";
+    const Case cases[] = {
+        {"lock held through the wait", Failure::HeldLock, english, false, english, true},
+        {"read error", Failure::ReadError, english, false, english, true},
+        {"read error, then English chosen", Failure::ReadError, chinese, true, english, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(settingsFile, c.stored);
+        TFileDescriptorForTest lock(open(settingsFile.c_str(), O_RDONLY | O_CLOEXEC));
+        if (c.failure == Failure::HeldLock) {
+            ASSERT_EQ(flock(lock.fd, LOCK_EX), 0);
+        } else {
+            SetProfileFileStepHookForTests(
+                [](ProfileFileStep step, const std::string&) { return step != ProfileFileStep::ReadFile; });
+        }
+        testing::internal::CaptureStderr();
+        {
+            TIniDatas datas;
+            EXPECT_EQ(datas.bChinese, 1);
+            lock.Close(); // the lock goes before the exit, as it did for the program that held it
+            SetProfileFileStepHookForTests({});
+            if (c.choosesEnglish) {
+                datas.bChinese = 0;
+            }
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  c.reported ? settingsFile + " could not be read at start: kept as it was\n" : "");
+        EXPECT_EQ(ReadBytes(settingsFile), c.after);
+    }
+}
+
+// A folder where another user may add names but this user may not (sticky, open to his group):
+// he makes the settings file's name a second name (a hard link) of a file of this user's, which
+// only fs.protected_hardlinks=0 lets him do; where the kernel refuses him, the test makes the
+// link itself. Writing in place through it is refused, reported as usual, and the user's file
+// keeps every byte. A second name of the user's own in a folder of the user's is still written.
+TEST_F(IniDatasTest, AnotherUsersSecondNameIsNotWrittenInPlace)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as the user and as another user";
+    }
+    const std::string victim = scratch / "victim";
+    const std::string notes = victim + "/notes";
+    const std::string notesBytes = "[Notes]\nkey=the user's own\n";
+    std::filesystem::create_directory(victim);
+    WriteBytes(notes, notesBytes);
+    ASSERT_EQ(chown(victim.c_str(), kNobodyUid, kNoGroupGid), 0);
+    ASSERT_EQ(chown(notes.c_str(), kNobodyUid, kNoGroupGid), 0);
+    ASSERT_EQ(chmod(notes.c_str(), 0600), 0);
+    const std::string shared = scratch / "shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(chown(shared.c_str(), 0, kOtherGid), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01775), 0);
+    const std::string exe = shared + "/calc";
+    const std::string link = exe + ".ini";
+    const bool kernelLetHim =
+        RunAs(kOtherUid, kOtherGid, [&] { return ::link(notes.c_str(), link.c_str()) == 0; }) == 0;
+    SCOPED_TRACE(testing::Message() << "fs.protected_hardlinks "
+                                    << ReadBytes("/proc/sys/fs/protected_hardlinks").value_or("unknown\n"));
+    if (!kernelLetHim) {
+        ASSERT_EQ(::link(notes.c_str(), link.c_str()), 0);
+    }
+    OverrideExeNameForTests(exe);
+    const std::string errors = scratch / "stderr";
+    const auto run = [&] {
+        return RunAsNobodyWith(victim.c_str(), nullptr, errors, [] {
+            TIniDatas datas;
+            return true;
+        });
+    };
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(ReadBytes(errors), "Unable to write to " + link + "\n");
+    EXPECT_EQ(ReadBytes(notes), notesBytes);
+
+    const std::string own = victim + "/own";
+    std::filesystem::create_directory(own);
+    WriteBytes(own + "/calc.ini", notesBytes);
+    ASSERT_EQ(::link((own + "/calc.ini").c_str(), (own + "/calc.ini.bak").c_str()), 0);
+    for (const std::string& path : {own, own + "/calc.ini"}) {
+        ASSERT_EQ(chown(path.c_str(), kNobodyUid, kNoGroupGid), 0);
+    }
+    ASSERT_EQ(chmod(own.c_str(), 0555), 0);
+    OverrideExeNameForTests(own + "/calc");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(ReadBytes(errors), "");
+    EXPECT_EQ(ReadBytes(own + "/calc.ini.bak"), notesBytes + "[Setting]\nbChinese=1\n");
+    ASSERT_EQ(chmod(own.c_str(), 0755), 0);
 }
 
 } // namespace

@@ -12,8 +12,14 @@
 
 #include "tests/settings/ScratchFolder.h"
 
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +181,115 @@ TEST_F(SettingsLocationTest, PerUserFolderMustBeTheUsersAlone)
         }
     }
     std::filesystem::permissions(scratch.path(), std::filesystem::perms(0777));
+}
+
+// The folders between the home folder and the per-user one must be the user's or root's and
+// writable by nobody else, as OpenSSH wants the folders above a key: whoever may change one could
+// swap the per-user folder for one of theirs. Where one is not, the copy is neither read (a copy
+// there holding English is not what the run starts with) nor written, and one line names that
+// folder and why; the run still ends normally.
+TEST_F(SettingsLocationTest, FoldersOnTheWayFromTheHomeMustBeTheUsersOrRoots)
+{
+    const bool root = geteuid() == 0;
+    const uid_t user = root ? kNobodyUid : geteuid();
+    const gid_t group = root ? kNoGroupGid : getegid();
+    const std::string config = home + "/.config";
+    struct Case {
+        const char* name;
+        std::string changed; // the folder set up as the row says
+        mode_t mode;
+        bool anotherUsers;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"~/.config that its group may write", config, 0775, false, "may be written by others"},
+        {"~/.config that anyone may write", config, 0777, false, "may be written by others"},
+        {"a home folder that anyone may write", home, 0777, false, "may be written by others"},
+        {"another user's ~/.config", config, 0755, true, "belongs to another user"},
+    };
+    std::filesystem::permissions(scratch.path(), std::filesystem::perms(0755));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.anotherUsers && !root) {
+            std::printf("skipped row \"%s\": needs root to make another user's folder\n", c.name);
+            continue;
+        }
+        std::filesystem::remove_all(home);
+        std::filesystem::create_directories(config + "/brimsol");
+        WriteBytes(copy, kEnglish);
+        for (const std::string& path : {home, config, config + "/brimsol", copy}) {
+            ASSERT_EQ(chown(path.c_str(), user, group), 0);
+        }
+        ASSERT_EQ(chmod((config + "/brimsol").c_str(), 0700), 0);
+        if (c.anotherUsers) {
+            ASSERT_EQ(chown(c.changed.c_str(), kOtherUid, kOtherGid), 0);
+        }
+        ASSERT_EQ(chmod(c.changed.c_str(), c.mode), 0);
+        std::filesystem::permissions(program, std::filesystem::perms(0555));
+        EXPECT_EQ(RunEnglish(user, group, home.c_str()), 0); // started in Chinese: the copy was not read
+        std::filesystem::permissions(program, std::filesystem::perms(0755));
+        EXPECT_EQ(ReadBytes(errors), "Unable to write to " + copy + ": " + c.changed + " " + c.why + "\n");
+        EXPECT_EQ(ReadBytes(copy), kEnglish);
+        EXPECT_FALSE(std::filesystem::exists(beside));
+    }
+    std::filesystem::permissions(scratch.path(), std::filesystem::perms(0777));
+}
+
+// Another user who may write ~/.config (a misconfigured home) keeps exchanging the user's
+// ~/.config/brimsol with a link to a folder of his own, whose brimsol.ini is his link to the
+// user's ~/.bashrc (renameat2 with RENAME_EXCHANGE, in a loop). Run after run ends while he does:
+// not one of them writes into ~/.bashrc.
+TEST_F(SettingsLocationTest, SwappedPerUserFolderIsNeverWrittenThrough)
+{
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as the user and as another user";
+    }
+    constexpr int kRuns = 150;
+    const std::string config = home + "/.config";
+    const std::string folder = config + "/brimsol";
+    const std::string decoy = config + "/decoy";
+    const std::string bashrc = home + "/.bashrc";
+    const std::string theirs = scratch / "theirs";
+    const std::string bashrcBytes = "# the user's own\n";
+    std::filesystem::create_directories(folder);
+    WriteBytes(bashrc, bashrcBytes);
+    for (const std::string& path : {home, config, folder, bashrc}) {
+        ASSERT_EQ(chown(path.c_str(), kNobodyUid, kNoGroupGid), 0);
+    }
+    ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(bashrc.c_str(), 0600), 0);
+    ASSERT_EQ(chmod(config.c_str(), 0777), 0);
+    std::filesystem::create_directory(theirs);
+    ASSERT_EQ(chown(theirs.c_str(), kOtherUid, kOtherGid), 0);
+    ASSERT_TRUE(PlantLinkAsTheOtherUser(bashrc, theirs + "/brimsol.ini"));
+    ASSERT_TRUE(PlantLinkAsTheOtherUser(theirs, decoy));
+
+    const pid_t swapper = fork();
+    if (swapper == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(kOtherGid) != 0 || setuid(kOtherUid) != 0) {
+            _exit(100);
+        }
+        for (;;) {
+            (void)renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, decoy.c_str(), RENAME_EXCHANGE);
+        }
+    }
+    std::filesystem::permissions(program, std::filesystem::perms(0555));
+    const int status = RunAsWith(kNobodyUid, kNoGroupGid, home.c_str(), nullptr, errors, [] {
+        for (int run = 0; run < kRuns; ++run) {
+            TIniDatas datas;
+        }
+        return true;
+    });
+    kill(swapper, SIGKILL);
+    waitpid(swapper, nullptr, 0);
+    std::filesystem::permissions(program, std::filesystem::perms(0755));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadBytes(bashrc), bashrcBytes);
+    std::string expected;
+    for (int run = 0; run < kRuns; ++run) {
+        expected += "Unable to write to " + copy + ": " + config + " may be written by others\n";
+    }
+    EXPECT_EQ(ReadBytes(errors), expected);
 }
 
 // Root started with a user's HOME (as `sudo -E` does) creates nothing in it, so the user keeps
