@@ -18,10 +18,13 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,6 +117,8 @@ private slots:
     void languageMenuAndMarks();
     void menuBarAndDropDownsInOneMenuFont();
     void dropDownCaptionsWholeInALargeMenuFont();
+    void statusBarTextWholeAtAnyDesktopFont_data();
+    void statusBarTextWholeAtAnyDesktopFont();
     void settingsFileWrittenWhenWindowGoes();
     void helpFileMissing_data();
     void helpFileMissing();
@@ -584,6 +589,71 @@ void TestMainWindow::dropDownCaptionsWholeInALargeMenuFont()
         }
         menu->hide();
     }
+}
+
+namespace {
+
+// Whether `label`'s text, broken into lines at the blanks where it must be, fits inside the
+// label's frame and indent, every line as tall as its tallest face draws it.
+bool TextFitsIn(const QLabel& label)
+{
+    const QRect room = label.contentsRect().adjusted(label.indent(), 0, 0, 0);
+    QTextLayout layout(label.text(), label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    bool widthFits = true;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        height += line.height();
+        widthFits = widthFits && line.naturalTextWidth() <= room.width();
+    }
+    layout.endLayout();
+    return widthFits && height <= room.height();
+}
+
+} // namespace
+
+void TestMainWindow::statusBarTextWholeAtAnyDesktopFont_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("8 pt") << 8;
+    QTest::newRow("24 pt") << 24;
+}
+
+// The status bar's font is the desktop's: at any size the ready text and the notice are drawn
+// whole inside their panels, and the bar takes its extra room below the group box, not from it.
+void TestMainWindow::statusBarTextWholeAtAnyDesktopFont()
+{
+    QFETCH(int, pointSize);
+    const QFont desktop = QApplication::font();
+    QFont font = desktop;
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    auto w = Open();
+    QApplication::setFont(desktop);
+    QCOMPARE(QFontInfo(w->StatusBar1->font()).pointSize(), pointSize);
+
+    for (int i = 0; i < w->StatusBar1->PanelCount(); ++i) {
+        const QLabel* panel = w->StatusBar1->Panel(i);
+        QVERIFY2(TextFitsIn(*panel),
+                 qPrintable(QString("%1 in %2 x %3 pixels")
+                                .arg(panel->text())
+                                .arg(panel->contentsRect().width())
+                                .arg(panel->contentsRect().height())));
+        QCOMPARE(panel->height(), w->StatusBar1->height());
+        if (i > 0)
+            QCOMPARE(panel->x(), w->StatusBar1->Panel(i - 1)->geometry().right() + 1);
+    }
+    const QRect last = w->StatusBar1->Panel(w->StatusBar1->PanelCount() - 1)->geometry();
+    QCOMPARE(last.right() + 1, w->StatusBar1->width());
+
+    const int measured = QFontMetrics(w->font()).height();
+    QCOMPARE(w->centralWidget()->height(), qRound(446 * measured / 15.0));
+    QCOMPARE(w->StatusBar1->geometry().bottom() + 1, w->height());
+    QVERIFY(w->GroupBox1->geometry().bottom() < w->centralWidget()->height());
 }
 
 void TestMainWindow::settingsFileWrittenWhenWindowGoes()
