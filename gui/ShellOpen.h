@@ -45,7 +45,9 @@ using DesktopProgramAnswer = std::function<void(bool hasProgram)>;
 // `xdg-mime query default`. `answer` runs later on the GUI thread, inside the event-handler guard;
 // the window goes on painting and taking input meanwhile. The queries together take at most
 // kDesktopQueryTimeoutMs; a query that fails or runs out of time, or no xdg-mime to ask, counts as
-// "none". Of what xdg-mime prints, only the first line (at most kHelperLineLimit bytes) is kept;
+// "none". Each xdg-mime runs in a process group of its own, and a query that runs out of time is
+// ended with the whole group, whatever it started; the window does not wait for that end. Of
+// what xdg-mime prints, only the first line (at most kHelperLineLimit bytes) is kept;
 // the rest is read and dropped as it comes.
 //
 // One query at a time: while one is pending, a second call starts nothing, its `answer` never
@@ -75,5 +77,5 @@ public:
     bool DesktopHasProgram = true;
 
 private:
-    ShellOpenCapture* previous_;
+    ShellOpenCapture* FPrevious;
 };
