@@ -238,7 +238,9 @@ void ShellOpen(const QUrl& url, ShellOpenFailed onFailure)
 {
     if (activeCapture) {
         activeCapture->Urls.push_back(url);
-        if (activeCapture->OpenFails && onFailure)
+        const std::vector<QUrl>& failing = activeCapture->UrlsThatFail;
+        const bool fails = activeCapture->OpenFails || std::find(failing.begin(), failing.end(), url) != failing.end();
+        if (fails && onFailure)
             onFailure();
         return;
     }

@@ -62,7 +62,8 @@ inline constexpr int kDesktopQueryTimeoutMs = 3000;
 inline constexpr qsizetype kHelperLineLimit = 4096;
 
 // While an object of this class exists, ShellOpen records each URL in `Urls` instead of handing
-// it to the desktop, calls the failure handler at once when `OpenFails` is set, and
+// it to the desktop, calls the failure handler at once when `OpenFails` is set or the URL is one
+// of `UrlsThatFail`, and
 // QueryDesktopProgramFor answers `DesktopHasProgram` at once. Captures nest: the newest one
 // records, and destroying it restores the one before. GUI thread only, like the calls it records.
 class ShellOpenCapture {
@@ -74,6 +75,7 @@ public:
 
     std::vector<QUrl> Urls;
     bool OpenFails = false;
+    std::vector<QUrl> UrlsThatFail;
     bool DesktopHasProgram = true;
 
 private:

@@ -126,6 +126,7 @@ private slots:
     void helpFilePutInPlaceWhileRunning();
     void helpViewerOrHtmlPages_data();
     void helpViewerOrHtmlPages();
+    void busyPointerWhileTheDesktopIsAsked();
     void webAddressOpened();
     void webAddressNotOpened();
     void windowIconHasEverySize();
@@ -731,45 +732,49 @@ void TestMainWindow::helpViewerOrHtmlPages_data()
 {
     QTest::addColumn<bool>("desktopHasViewer");
     QTest::addColumn<bool>("htmlPagesThere");
-    QTest::addColumn<bool>("openFails");
-    QTest::addColumn<QString>("opened");   // relative to the program's folder; "" for none
-    QTest::addColumn<QString>("reported"); // what the warning names; "" for no warning
-    QTest::newRow("viewer") << true << true << false << "brimsol.chm"
-                            << "";
-    QTest::newRow("viewer fails") << true << true << true << "brimsol.chm"
-                                  << "brimsol.chm";
-    QTest::newRow("no viewer: html pages") << false << true << false << "help/index.html"
-                                           << "";
-    QTest::newRow("no viewer, no browser") << false << true << true << "help/index.html"
-                                           << "help/index.html";
-    QTest::newRow("no viewer, no html pages") << false << false << false << ""
-                                              << "brimsol.chm";
+    QTest::addColumn<QStringList>("failing"); // what the desktop cannot open, as opened
+    QTest::addColumn<QStringList>("opened");  // relative to the program's folder, in order
+    QTest::addColumn<QString>("reported");    // what the warning names; "" for no warning
+    const QString chm = "brimsol.chm";
+    const QString html = "help/index.html";
+    QTest::newRow("viewer") << true << true << QStringList{} << QStringList{chm} << "";
+    QTest::newRow("viewer fails: html pages") << true << true << QStringList{chm} << QStringList{chm, html} << "";
+    QTest::newRow("viewer fails, no html pages") << true << false << QStringList{chm} << QStringList{chm} << chm;
+    QTest::newRow("viewer fails, no browser")
+        << true << true << QStringList{chm, html} << QStringList{chm, html} << html;
+    QTest::newRow("no viewer: html pages") << false << true << QStringList{} << QStringList{html} << "";
+    QTest::newRow("no viewer, no browser") << false << true << QStringList{html} << QStringList{html} << html;
+    QTest::newRow("no viewer, no html pages") << false << false << QStringList{} << QStringList{} << chm;
 }
 
 void TestMainWindow::helpViewerOrHtmlPages()
 {
     QFETCH(bool, desktopHasViewer);
     QFETCH(bool, htmlPagesThere);
-    QFETCH(bool, openFails);
-    QFETCH(QString, opened);
+    QFETCH(QStringList, failing);
+    QFETCH(QStringList, opened);
     QFETCH(QString, reported);
     QVERIFY(CreateEmptyFile(FDir->filePath("brimsol.chm")));
     if (htmlPagesThere) {
         QVERIFY(QDir().mkdir(FDir->filePath("help")));
         QVERIFY(CreateEmptyFile(FDir->filePath("help/index.html")));
     }
+    const auto urls = [this](const QStringList& names) {
+        std::vector<QUrl> list;
+        for (const QString& name : names)
+            list.push_back(QUrl::fromLocalFile(FDir->filePath(name)));
+        return list;
+    };
 
     auto w = Open();
     TMessageBoxRecorder recorder;
     ShellOpenCapture shell;
     shell.DesktopHasProgram = desktopHasViewer;
-    shell.OpenFails = openFails;
+    shell.UrlsThatFail = urls(failing);
     w->MnuContent->trigger();
 
-    std::vector<QUrl> expectedUrls;
-    if (!opened.isEmpty())
-        expectedUrls.push_back(QUrl::fromLocalFile(FDir->filePath(opened)));
-    QCOMPARE(shell.Urls, expectedUrls);
+    QCOMPARE(shell.Urls, urls(opened));
+    QVERIFY(!QGuiApplication::overrideCursor());
     if (reported.isEmpty()) {
         QCOMPARE(recorder.Boxes.size(), 0u);
         return;
@@ -780,6 +785,34 @@ void TestMainWindow::helpViewerOrHtmlPages()
              "没有程序能打开" + path + "\r\nNo program could open " + path);
     QCOMPARE(QString::fromStdString(recorder.Boxes[0].Caption), QString("系统提示System Hint"));
     QCOMPARE(recorder.Boxes[0].Flags, MB_ICONWARNING);
+}
+
+// While the desktop is asked for a help viewer the pointer over the window is busy; it is an
+// arrow again once the answer is in, and a second command meanwhile leaves nothing behind.
+void TestMainWindow::busyPointerWhileTheDesktopIsAsked()
+{
+    QVERIFY(CreateEmptyFile(FDir->filePath("brimsol.chm")));
+    // An xdg-mime that answers "none" after a moment; with no HTML pages nothing is opened.
+    QVERIFY(QDir().mkdir(FDir->filePath("bin")));
+    QFile tool(FDir->filePath("bin/xdg-mime"));
+    QVERIFY(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\nsleep 0.3\nexit 1\n");
+    tool.close();
+    QVERIFY(tool.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", FDir->filePath("bin").toLocal8Bit() + ':' + path);
+
+    auto w = Open();
+    TMessageBoxRecorder recorder;
+    w->MnuContent->trigger();
+    QVERIFY(DesktopQueryPending());
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    w->MnuContent->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!DesktopQueryPending(), 10000);
+    qputenv("PATH", path);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(recorder.Boxes.size(), 1u); // nothing could open the help: no viewer, no pages
 }
 
 void TestMainWindow::webAddressNotOpened()
