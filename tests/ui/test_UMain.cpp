@@ -21,6 +21,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -801,6 +802,7 @@ void TestMainWindow::busyPointerWhileTheDesktopIsAsked()
     QVERIFY(tool.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", FDir->filePath("bin").toLocal8Bit() + ':' + path);
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
 
     auto w = Open();
     TMessageBoxRecorder recorder;
@@ -810,7 +812,6 @@ void TestMainWindow::busyPointerWhileTheDesktopIsAsked()
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
     w->MnuContent->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!DesktopQueryPending(), 10000);
-    qputenv("PATH", path);
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(recorder.Boxes.size(), 1u); // nothing could open the help: no viewer, no pages
 }
