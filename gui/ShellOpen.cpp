@@ -108,6 +108,10 @@ enum class TEnding {
     Now,             // at exit, when no event loop is left to report the end
 };
 
+// Query tools killed in the background whose end has not been reported yet; at exit they are
+// reaped (killed already, they end at once).
+QList<QPointer<QProcess>> endingQueries;
+
 // Ends `process`, which runs in a process group of its own, together with everything it started:
 // a query tool may hand its work to a child (a script runs "sleep"), which would otherwise live
 // on under init. The group is killed; in the background the object goes once its end is
@@ -125,6 +129,8 @@ void EndProcessGroup(QProcess* process, TEnding ending)
         } else {
             process->setParent(nullptr);
             QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+            endingQueries.removeAll(nullptr);
+            endingQueries.append(process);
             return;
         }
     }
@@ -230,6 +236,9 @@ void StopPendingQuery()
         query->Stop();
         delete query;
     }
+    for (const QPointer<QProcess>& process : std::exchange(endingQueries, {}))
+        if (process)
+            EndProcessGroup(process.data(), TEnding::Now);
 }
 
 } // namespace
