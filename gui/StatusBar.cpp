@@ -53,8 +53,7 @@ void TStatusBar::ScaleBy(int measured, int stored)
     FStored = stored;
     for (TPanelEntry& panel : FPanels)
         panel.width = Scaled(panel.width);
-    if (FLayoutHeight == 0 && minimumHeight() == maximumHeight())
-        FLayoutHeight = maximumHeight();
+    TakeLayoutHeight();
     FLayoutHeight = Scaled(FLayoutHeight);
     FitText();
 }
@@ -112,8 +111,17 @@ int TStatusBar::NeededHeight() const
     return needed;
 }
 
+void TStatusBar::TakeLayoutHeight()
+{
+    // The fixed height the layout gave, before the bar changes it; the scaling, when the window's
+    // font needs one, comes later.
+    if (FLayoutHeight == 0 && minimumHeight() == maximumHeight() && maximumHeight() < QWIDGETSIZE_MAX)
+        FLayoutHeight = maximumHeight();
+}
+
 void TStatusBar::FitText()
 {
+    TakeLayoutHeight();
     if (FFitting || FLayoutHeight == 0) {
         PlacePanels();
         return;

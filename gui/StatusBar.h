@@ -44,6 +44,7 @@ private:
     // The height the bar's text needs, and the panels' places for the bar's width; then the
     // window's fixed height follows a change of the bar's.
     void FitText();
+    void TakeLayoutHeight();
     int Scaled(int value) const;
     int PanelWidth(std::size_t index) const;
     int NeededHeight() const;
@@ -56,6 +57,6 @@ private:
     std::vector<TPanelEntry> FPanels;
     int FMeasured = 1;
     int FStored = 1;
-    int FLayoutHeight = 0; // the stored fixed height, scaled; 0 when the bar has none
+    int FLayoutHeight = 0; // the layout's fixed height, scaled; 0 when the bar has none
     bool FFitting = false;
 };
