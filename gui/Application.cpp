@@ -7,6 +7,7 @@
 #include "gui/DecimalSeparator.h"
 #include "gui/EventGuard.h"
 #include "gui/Form.h"
+#include "gui/MessageBoxText.h"
 #include "gui/NoDisplayReport.h"
 #include "gui/ShownMessage.h"
 #include "gui/TerminationSignals.h"
@@ -213,6 +214,7 @@ int TApplication::ShowMessageBox(const std::string& text, const std::string& cap
     QMessageBox box(IconOf(flags), QString::fromStdString(caption), DisplayText(text), QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
+    PrepareMessageBox(box);
     box.exec();
 
     if (activeWindow)

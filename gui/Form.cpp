@@ -212,7 +212,10 @@ void TForm::FixFrame()
     // The client area excludes the menu bar, as on the desktop the layout was designed for.
     const QWidget* menu = menuWidget();
     const int menuHeight = menu ? menu->sizeHint().height() : 0;
-    setFixedSize(clientWidth, clientHeight + menuHeight);
+    // So does the room a status bar takes beyond its stored height for a large desktop font.
+    const auto* bar = findChild<TStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    const int barGrowth = bar ? bar->HeightBeyondLayout() : 0;
+    setFixedSize(clientWidth, clientHeight + menuHeight + barGrowth);
 }
 
 void TForm::setVisible(bool visible)

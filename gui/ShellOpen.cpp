@@ -22,6 +22,9 @@
 #include <algorithm>
 #include <utility>
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace {
 
 ShellOpenCapture* activeCapture = nullptr;
@@ -84,20 +87,58 @@ class TFirstLine {
 public:
     void Take(const QByteArray& chunk)
     {
-        if (complete_)
+        if (FComplete)
             return;
         const qsizetype end = chunk.indexOf('\n');
         const qsizetype length = end < 0 ? chunk.size() : end;
-        line_.append(chunk.constData(), std::min(length, kHelperLineLimit - line_.size()));
-        complete_ = end >= 0 || line_.size() == kHelperLineLimit;
+        FLine.append(chunk.constData(), std::min(length, kHelperLineLimit - FLine.size()));
+        FComplete = end >= 0 || FLine.size() == kHelperLineLimit;
     }
-    QString Text() const { return QString::fromLocal8Bit(line_).trimmed(); }
+    QString Text() const { return QString::fromLocal8Bit(FLine).trimmed(); }
     void Clear() { *this = TFirstLine(); }
 
 private:
-    QByteArray line_;
-    bool complete_ = false;
+    QByteArray FLine;
+    bool FComplete = false;
 };
+
+// How a helper program that is still running is ended.
+enum class TEnding {
+    InTheBackground, // while the event loop runs: the window never waits for it
+    Now,             // at exit, when no event loop is left to report the end
+};
+
+// Query tools killed in the background whose end has not been reported yet; at exit they are
+// reaped (killed already, they end at once).
+QList<QPointer<QProcess>> endingQueries;
+
+// Ends `process`, which runs in a process group of its own, together with everything it started:
+// a query tool may hand its work to a child (a script runs "sleep"), which would otherwise live
+// on under init. The group is killed; in the background the object goes once its end is
+// reported, so the window thread never blocks on it.
+void EndProcessGroup(QProcess* process, TEnding ending)
+{
+    process->disconnect();
+    if (process->state() != QProcess::NotRunning) {
+        const auto leader = static_cast<pid_t>(process->processId());
+        // Before the child has made its group there is none to kill; then the child alone.
+        if (leader <= 0 || ::kill(-leader, SIGKILL) != 0)
+            process->kill();
+        if (ending == TEnding::Now) {
+            process->waitForFinished();
+        } else {
+            process->setParent(nullptr);
+            QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+            endingQueries.removeAll(nullptr);
+            endingQueries.append(process);
+            return;
+        }
+    }
+    if (ending == TEnding::Now)
+        delete process;
+    else
+        process->deleteLater();
+}
 
 class TDesktopQuery;
 // The query waiting for its answer; one at a time.
@@ -109,76 +150,71 @@ TDesktopQuery* pendingQuery = nullptr;
 class TDesktopQuery : public QObject {
 public:
     TDesktopQuery(const QString& tool, const QStringList& typeNames, DesktopProgramAnswer answer)
-        : tool_(tool)
-        , names_(typeNames)
-        , answer_(std::move(answer))
+        : FTool(tool)
+        , FNames(typeNames)
+        , FAnswer(std::move(answer))
     {
-        deadline_.setSingleShot(true);
-        deadline_.setTimerType(Qt::PreciseTimer);
-        connect(&deadline_, &QTimer::timeout, this, [this] { Finish(false); });
-        deadline_.start(kDesktopQueryTimeoutMs);
+        FDeadline.setSingleShot(true);
+        FDeadline.setTimerType(Qt::PreciseTimer);
+        connect(&FDeadline, &QTimer::timeout, this, [this] { Finish(false); });
+        FDeadline.start(kDesktopQueryTimeoutMs);
         // From the event loop, so the answer never comes before the call that asked has returned.
         QTimer::singleShot(0, this, [this] { StartNext(); });
     }
     ~TDesktopQuery() override { StopProcess(); }
 
-    // Ends the query without an answer.
+    // Ends the query without an answer, at exit.
     void Stop()
     {
-        answer_ = nullptr;
-        deadline_.stop();
-        StopProcess();
+        FAnswer = nullptr;
+        FDeadline.stop();
+        StopProcess(TEnding::Now);
     }
 
 private:
     void StartNext()
     {
         StopProcess();
-        if (names_.isEmpty()) {
+        if (FNames.isEmpty()) {
             Finish(false);
             return;
         }
-        line_.Clear();
-        process_ = new QProcess(this);
-        process_->setProgram(tool_);
-        process_->setArguments({QStringLiteral("query"), QStringLiteral("default"), names_.takeFirst()});
-        process_->setStandardInputFile(QProcess::nullDevice());
-        process_->setStandardErrorFile(QProcess::nullDevice());
-        connect(process_, &QProcess::readyReadStandardOutput, this,
-                [this] { line_.Take(process_->readAllStandardOutput()); });
-        connect(process_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
-            line_.Take(process_->readAllStandardOutput());
-            if (status == QProcess::NormalExit && exitCode == 0 && !line_.Text().isEmpty())
+        FLine.Clear();
+        FProcess = new QProcess(this);
+        FProcess->setProgram(FTool);
+        FProcess->setArguments({QStringLiteral("query"), QStringLiteral("default"), FNames.takeFirst()});
+        FProcess->setStandardInputFile(QProcess::nullDevice());
+        FProcess->setStandardErrorFile(QProcess::nullDevice());
+        // A group of its own, so that what the tool starts in turn can be ended with it.
+        FProcess->setChildProcessModifier([] { ::setpgid(0, 0); });
+        connect(FProcess, &QProcess::readyReadStandardOutput, this,
+                [this] { FLine.Take(FProcess->readAllStandardOutput()); });
+        connect(FProcess, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+            FLine.Take(FProcess->readAllStandardOutput());
+            if (status == QProcess::NormalExit && exitCode == 0 && !FLine.Text().isEmpty())
                 Finish(true);
             else
                 QTimer::singleShot(0, this, [this] { StartNext(); });
         });
-        connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        connect(FProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
             if (error == QProcess::FailedToStart)
                 QTimer::singleShot(0, this, [this] { StartNext(); });
         });
-        process_->start();
+        FProcess->start();
     }
 
-    void StopProcess()
+    void StopProcess(TEnding ending = TEnding::InTheBackground)
     {
-        if (!process_)
-            return;
-        process_->disconnect(this);
-        if (process_->state() != QProcess::NotRunning) {
-            process_->kill();
-            process_->waitForFinished(1000);
-        }
-        process_->deleteLater();
-        process_ = nullptr;
+        if (QProcess* process = std::exchange(FProcess, nullptr))
+            EndProcessGroup(process, ending);
     }
 
     void Finish(bool hasProgram)
     {
-        deadline_.stop();
+        FDeadline.stop();
         StopProcess();
-        DesktopProgramAnswer answer = std::move(answer_);
-        answer_ = nullptr;
+        DesktopProgramAnswer answer = std::move(FAnswer);
+        FAnswer = nullptr;
         deleteLater();
         if (pendingQuery == this)
             pendingQuery = nullptr;
@@ -186,12 +222,12 @@ private:
             RunGuarded(nullptr, [&] { answer(hasProgram); });
     }
 
-    QString tool_;
-    QStringList names_;
-    DesktopProgramAnswer answer_;
-    QProcess* process_ = nullptr;
-    TFirstLine line_;
-    QTimer deadline_;
+    QString FTool;
+    QStringList FNames;
+    DesktopProgramAnswer FAnswer;
+    QProcess* FProcess = nullptr;
+    TFirstLine FLine;
+    QTimer FDeadline;
 };
 
 void StopPendingQuery()
@@ -200,6 +236,9 @@ void StopPendingQuery()
         query->Stop();
         delete query;
     }
+    for (const QPointer<QProcess>& process : std::exchange(endingQueries, {}))
+        if (process)
+            EndProcessGroup(process.data(), TEnding::Now);
 }
 
 } // namespace
@@ -208,7 +247,9 @@ void ShellOpen(const QUrl& url, ShellOpenFailed onFailure)
 {
     if (activeCapture) {
         activeCapture->Urls.push_back(url);
-        if (activeCapture->OpenFails && onFailure)
+        const std::vector<QUrl>& failing = activeCapture->UrlsThatFail;
+        const bool fails = activeCapture->OpenFails || std::find(failing.begin(), failing.end(), url) != failing.end();
+        if (fails && onFailure)
             onFailure();
         return;
     }
@@ -266,12 +307,12 @@ bool DesktopQueryPending()
     return pendingQuery != nullptr;
 }
 
-ShellOpenCapture::ShellOpenCapture() : previous_(activeCapture)
+ShellOpenCapture::ShellOpenCapture() : FPrevious(activeCapture)
 {
     activeCapture = this;
 }
 
 ShellOpenCapture::~ShellOpenCapture()
 {
-    activeCapture = previous_;
+    activeCapture = FPrevious;
 }

@@ -45,7 +45,9 @@ using DesktopProgramAnswer = std::function<void(bool hasProgram)>;
 // `xdg-mime query default`. `answer` runs later on the GUI thread, inside the event-handler guard;
 // the window goes on painting and taking input meanwhile. The queries together take at most
 // kDesktopQueryTimeoutMs; a query that fails or runs out of time, or no xdg-mime to ask, counts as
-// "none". Of what xdg-mime prints, only the first line (at most kHelperLineLimit bytes) is kept;
+// "none". Each xdg-mime runs in a process group of its own, and a query that runs out of time is
+// ended with the whole group, whatever it started; the window does not wait for that end. Of
+// what xdg-mime prints, only the first line (at most kHelperLineLimit bytes) is kept;
 // the rest is read and dropped as it comes.
 //
 // One query at a time: while one is pending, a second call starts nothing, its `answer` never
@@ -60,7 +62,8 @@ inline constexpr int kDesktopQueryTimeoutMs = 3000;
 inline constexpr qsizetype kHelperLineLimit = 4096;
 
 // While an object of this class exists, ShellOpen records each URL in `Urls` instead of handing
-// it to the desktop, calls the failure handler at once when `OpenFails` is set, and
+// it to the desktop, calls the failure handler at once when `OpenFails` is set or the URL is one
+// of `UrlsThatFail`, and
 // QueryDesktopProgramFor answers `DesktopHasProgram` at once. Captures nest: the newest one
 // records, and destroying it restores the one before. GUI thread only, like the calls it records.
 class ShellOpenCapture {
@@ -72,8 +75,9 @@ public:
 
     std::vector<QUrl> Urls;
     bool OpenFails = false;
+    std::vector<QUrl> UrlsThatFail;
     bool DesktopHasProgram = true;
 
 private:
-    ShellOpenCapture* previous_;
+    ShellOpenCapture* FPrevious;
 };

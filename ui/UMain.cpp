@@ -15,6 +15,8 @@
 #include "ui/UVisitePhone.h"
 #include "ui/WebAddress.h"
 
+#include <QGuiApplication>
+
 TFrmMain* FrmMain = nullptr;
 
 namespace {
@@ -37,6 +39,17 @@ ShellOpenFailed ReportNothingOpened(const std::string& target)
             Application->MessageBox(kNothingOpenedChinese + target + kNothingOpenedEnglish + target, kSystemHintCaption,
                                     MB_ICONWARNING);
     };
+}
+
+// The HTML pages of the help file `helpPath`, or the warning that nothing could open the help
+// when they are not there either.
+void OpenHtmlHelp(const std::string& helpPath)
+{
+    const std::string startPage = HtmlHelpStartPage(helpPath);
+    if (FileExists(startPage))
+        ShellOpenFile(startPage, ReportNothingOpened(startPage));
+    else
+        ReportNothingOpened(helpPath)();
 }
 
 QString Text(const char* utf8)
@@ -232,19 +245,20 @@ void TFrmMain::MnuContentClick(QObject*)
         Application->MessageBox(warning, kSystemHintCaption, MB_ICONWARNING);
         return;
     }
-    // The desktop's own viewer for compiled help when it has one; otherwise the same pages as
-    // HTML, which any browser shows. The desktop is asked without waiting, so the window keeps
-    // answering; a command given again while it is being asked adds nothing, the first one opens
-    // the help.
-    QueryDesktopProgramFor(helpPath, [helpPath](bool hasViewer) {
-        const std::string startPage = HtmlHelpStartPage(helpPath);
+    // The desktop's own viewer for compiled help when it has one; otherwise, or when that viewer
+    // fails, the same pages as HTML, which any browser shows. The desktop is asked without
+    // waiting, so the window keeps answering, with a busy pointer until the answer is in; a
+    // command given again while it is being asked adds nothing, the first one opens the help.
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    const bool asked = QueryDesktopProgramFor(helpPath, [helpPath](bool hasViewer) {
+        QGuiApplication::restoreOverrideCursor();
         if (hasViewer)
-            ShellOpenFile(helpPath, ReportNothingOpened(helpPath));
-        else if (FileExists(startPage))
-            ShellOpenFile(startPage, ReportNothingOpened(startPage));
+            ShellOpenFile(helpPath, [helpPath] { OpenHtmlHelp(helpPath); });
         else
-            ReportNothingOpened(helpPath)();
+            OpenHtmlHelp(helpPath);
     });
+    if (!asked)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 void TFrmMain::MnuWebClick(QObject*)

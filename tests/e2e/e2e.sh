@@ -127,6 +127,27 @@ keys alt+f e
 finished
 grep -q '^bChinese=0' "$root/run/brimsol.ini" || fail "settings file after Exit"
 
+step "Ctrl+C in a message box puts its caption, text and button on the desktop's clipboard"
+start "$root/copy"
+type_field abc
+keys Tab Tab Tab Tab Tab Tab Return # from V0 to BtnComputeFullTime: the conversion message
+main_window_inactive() { ! window_is_active "$win"; }
+wait_until 50 main_window_inactive || fail "no message box took the focus"
+mark="(nothing copied)"
+printf '%s' "$mark" | xclip -selection clipboard -i
+keys ctrl+c
+for _ in $(seq 100); do
+    copied=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [[ $copied != "$mark" ]] && break
+    sleep 0.05
+done
+dashes=---------------------------
+expected=$(printf '%s\n' "$dashes" "Brimsol 2024" "$dashes" "'abc' is not a valid floating point value." "$dashes" "OK   " "$dashes")
+[[ $copied == "$expected" ]] || fail "the message box copied: $copied"
+keys Return
+kill -TERM "$app"
+finished
+
 step "SIGTERM writes the settings file and exits with 0"
 start "$root/term"
 keys alt+s e

@@ -18,6 +18,8 @@
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -56,6 +58,7 @@ private slots:
     void menuItemKeepsItsMark();
     void unmarkedMenuItemShowsNoCheckBox();
     void statusPanelsSplitTheBar();
+    void statusBarGrowsWithItsOwnFont();
     void windowStyledOnlyWhenShownLooksTheSame();
     void closeBoxOfMainFormEndsTheApplication();
 };
@@ -454,6 +457,32 @@ void TestForm::statusPanelsSplitTheBar()
     QCOMPARE(form.StatusBar1->Panel(1)->geometry().right() + 1, form.StatusBar1->width());
     QCOMPARE(form.StatusBar1->font().family(), QFontInfo(QGuiApplication::font()).family());
     QCOMPARE(form.StatusBar1->font().pointSizeF(), QGuiApplication::font().pointSizeF());
+}
+
+// A bar of fixed height in a window of fixed size, in a font far taller than the bar: the bar
+// grows to the text and the window with it, also where the layout needs no scaling.
+void TestForm::statusBarGrowsWithItsOwnFont()
+{
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    auto* bar = new TStatusBar;
+    bar->setFixedHeight(19);
+    window.setStatusBar(bar);
+    window.setFixedSize(400, 200);
+    QFont large = bar->font();
+    large.setPixelSize(32);
+    bar->setFont(large);
+    bar->AddPanel(50, "就绪");
+    bar->AddPanel(50, "Copyright © 2024 The Brimsol developers, a notice longer than the window is wide");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const int line = QFontMetrics(large).height();
+    QVERIFY2(bar->height() >= line + 2, qPrintable(QString("bar %1, line %2").arg(bar->height()).arg(line)));
+    QCOMPARE(window.height(), 200 + bar->height() - 19);
+    QCOMPARE(window.centralWidget()->height(), 200 - 19);
+    QVERIFY(bar->Panel(0)->width() >= QFontMetrics(large).horizontalAdvance("就绪"));
+    QVERIFY(bar->Panel(1)->height() >= 2 * line); // the notice in two lines or more
 }
 
 // A hidden window whose styling and placing wait for its first showing is, once shown, the same

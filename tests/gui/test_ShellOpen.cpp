@@ -19,7 +19,9 @@
 #include <ostream>
 #include <string>
 
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -78,7 +80,8 @@ TEST(ShellOpenCapture, NestedCapturesRecordInTheNewestAndRestoreTheOuter)
 // The real opener and query, played by two small scripts put first on PATH: xdg-open notes its
 // arguments (their count, then each on a line) and ends with the code in exit-code; xdg-mime
 // notes each type it is asked about in asked, names a program for the MIME types listed in
-// handled, sleeps past any time limit when slow exists, and when flood exists prints 48 MB
+// handled, sleeps past any time limit when slow exists (in a child whose pid it notes in sleeper
+// when slow-child exists), and when flood exists prints 48 MB
 // without a line break (after a program's name when flood says "named").
 class FakeDesktop : public testing::Test {
 protected:
@@ -92,6 +95,11 @@ protected:
         WriteScript("xdg-mime",
                     "echo \"$3\" >> \"$here/asked\"\n"
                     "[ -e \"$here/slow\" ] && exec sleep 60\n"
+                    "if [ -e \"$here/slow-child\" ]; then\n"
+                    "    sleep 60 &\n"
+                    "    echo $! > \"$here/sleeper\"\n"
+                    "    wait\n"
+                    "fi\n"
                     "[ \"$1 $2\" = 'query default' ] || exit 1\n"
                     "if [ -e \"$here/flood\" ]; then\n"
                     "    [ \"$(cat \"$here/flood\")\" = named ] && echo viewer.desktop\n"
@@ -241,6 +249,32 @@ TEST_F(FakeDesktop, AHangingQueryLeavesTheEventLoopRunningAndIsAskedOnce)
     EXPECT_EQ(firstAnswers, 1);
     EXPECT_FALSE(secondAnswered);
     EXPECT_EQ(Lines("asked").size(), 1) << Lines("asked").join(' ').toStdString();
+}
+
+// Whether the process `pid` has ended: gone, or a zombie that only waits to be reaped.
+bool Ended(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray fields = stat.readAll();
+    const qsizetype afterName = fields.lastIndexOf(')');
+    return afterName < 0 || fields.mid(afterName + 2, 1) == "Z";
+}
+
+// A query that runs out of time is ended with everything it started, not only the tool itself.
+TEST_F(FakeDesktop, AQueryOutOfTimeEndsWithWhatItStarted)
+{
+    WriteFile("slow-child", "");
+    EXPECT_EQ(AskAndWait(), false);
+    const QStringList sleeper = Lines("sleeper");
+    ASSERT_EQ(sleeper.size(), 1);
+    const auto pid = static_cast<pid_t>(sleeper.front().toInt());
+    ASSERT_GT(pid, 0);
+    const bool ended = ProcessEventsUntil([&] { return Ended(pid); }, 5000);
+    if (!ended)
+        ::kill(pid, SIGKILL);
+    EXPECT_TRUE(ended) << "the query's child " << pid << " lives on";
 }
 
 // AddressSanitizer keeps freed memory in quarantine (256 MB by default) before it reuses it, so

@@ -18,10 +18,14 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QLabel>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,6 +118,8 @@ private slots:
     void languageMenuAndMarks();
     void menuBarAndDropDownsInOneMenuFont();
     void dropDownCaptionsWholeInALargeMenuFont();
+    void statusBarTextWholeAtAnyDesktopFont_data();
+    void statusBarTextWholeAtAnyDesktopFont();
     void settingsFileWrittenWhenWindowGoes();
     void helpFileMissing_data();
     void helpFileMissing();
@@ -121,6 +127,7 @@ private slots:
     void helpFilePutInPlaceWhileRunning();
     void helpViewerOrHtmlPages_data();
     void helpViewerOrHtmlPages();
+    void busyPointerWhileTheDesktopIsAsked();
     void webAddressOpened();
     void webAddressNotOpened();
     void windowIconHasEverySize();
@@ -586,6 +593,71 @@ void TestMainWindow::dropDownCaptionsWholeInALargeMenuFont()
     }
 }
 
+namespace {
+
+// Whether `label`'s text, broken into lines at the blanks where it must be, fits inside the
+// label's frame and indent, every line as tall as its tallest face draws it.
+bool TextFitsIn(const QLabel& label)
+{
+    const QRect room = label.contentsRect().adjusted(label.indent(), 0, 0, 0);
+    QTextLayout layout(label.text(), label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    bool widthFits = true;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        height += line.height();
+        widthFits = widthFits && line.naturalTextWidth() <= room.width();
+    }
+    layout.endLayout();
+    return widthFits && height <= room.height();
+}
+
+} // namespace
+
+void TestMainWindow::statusBarTextWholeAtAnyDesktopFont_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("8 pt") << 8;
+    QTest::newRow("24 pt") << 24;
+}
+
+// The status bar's font is the desktop's: at any size the ready text and the notice are drawn
+// whole inside their panels, and the bar takes its extra room below the group box, not from it.
+void TestMainWindow::statusBarTextWholeAtAnyDesktopFont()
+{
+    QFETCH(int, pointSize);
+    const QFont desktop = QApplication::font();
+    QFont font = desktop;
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    auto w = Open();
+    QApplication::setFont(desktop);
+    QCOMPARE(QFontInfo(w->StatusBar1->font()).pointSize(), pointSize);
+
+    for (int i = 0; i < w->StatusBar1->PanelCount(); ++i) {
+        const QLabel* panel = w->StatusBar1->Panel(i);
+        QVERIFY2(TextFitsIn(*panel),
+                 qPrintable(QString("%1 in %2 x %3 pixels")
+                                .arg(panel->text())
+                                .arg(panel->contentsRect().width())
+                                .arg(panel->contentsRect().height())));
+        QCOMPARE(panel->height(), w->StatusBar1->height());
+        if (i > 0)
+            QCOMPARE(panel->x(), w->StatusBar1->Panel(i - 1)->geometry().right() + 1);
+    }
+    const QRect last = w->StatusBar1->Panel(w->StatusBar1->PanelCount() - 1)->geometry();
+    QCOMPARE(last.right() + 1, w->StatusBar1->width());
+
+    const int measured = QFontMetrics(w->font()).height();
+    QCOMPARE(w->centralWidget()->height(), qRound(446 * measured / 15.0));
+    QCOMPARE(w->StatusBar1->geometry().bottom() + 1, w->height());
+    QVERIFY(w->GroupBox1->geometry().bottom() < w->centralWidget()->height());
+}
+
 void TestMainWindow::settingsFileWrittenWhenWindowGoes()
 {
     auto w = Open(1);
@@ -661,45 +733,49 @@ void TestMainWindow::helpViewerOrHtmlPages_data()
 {
     QTest::addColumn<bool>("desktopHasViewer");
     QTest::addColumn<bool>("htmlPagesThere");
-    QTest::addColumn<bool>("openFails");
-    QTest::addColumn<QString>("opened");   // relative to the program's folder; "" for none
-    QTest::addColumn<QString>("reported"); // what the warning names; "" for no warning
-    QTest::newRow("viewer") << true << true << false << "brimsol.chm"
-                            << "";
-    QTest::newRow("viewer fails") << true << true << true << "brimsol.chm"
-                                  << "brimsol.chm";
-    QTest::newRow("no viewer: html pages") << false << true << false << "help/index.html"
-                                           << "";
-    QTest::newRow("no viewer, no browser") << false << true << true << "help/index.html"
-                                           << "help/index.html";
-    QTest::newRow("no viewer, no html pages") << false << false << false << ""
-                                              << "brimsol.chm";
+    QTest::addColumn<QStringList>("failing"); // what the desktop cannot open, as opened
+    QTest::addColumn<QStringList>("opened");  // relative to the program's folder, in order
+    QTest::addColumn<QString>("reported");    // what the warning names; "" for no warning
+    const QString chm = "brimsol.chm";
+    const QString html = "help/index.html";
+    QTest::newRow("viewer") << true << true << QStringList{} << QStringList{chm} << "";
+    QTest::newRow("viewer fails: html pages") << true << true << QStringList{chm} << QStringList{chm, html} << "";
+    QTest::newRow("viewer fails, no html pages") << true << false << QStringList{chm} << QStringList{chm} << chm;
+    QTest::newRow("viewer fails, no browser")
+        << true << true << QStringList{chm, html} << QStringList{chm, html} << html;
+    QTest::newRow("no viewer: html pages") << false << true << QStringList{} << QStringList{html} << "";
+    QTest::newRow("no viewer, no browser") << false << true << QStringList{html} << QStringList{html} << html;
+    QTest::newRow("no viewer, no html pages") << false << false << QStringList{} << QStringList{} << chm;
 }
 
 void TestMainWindow::helpViewerOrHtmlPages()
 {
     QFETCH(bool, desktopHasViewer);
     QFETCH(bool, htmlPagesThere);
-    QFETCH(bool, openFails);
-    QFETCH(QString, opened);
+    QFETCH(QStringList, failing);
+    QFETCH(QStringList, opened);
     QFETCH(QString, reported);
     QVERIFY(CreateEmptyFile(FDir->filePath("brimsol.chm")));
     if (htmlPagesThere) {
         QVERIFY(QDir().mkdir(FDir->filePath("help")));
         QVERIFY(CreateEmptyFile(FDir->filePath("help/index.html")));
     }
+    const auto urls = [this](const QStringList& names) {
+        std::vector<QUrl> list;
+        for (const QString& name : names)
+            list.push_back(QUrl::fromLocalFile(FDir->filePath(name)));
+        return list;
+    };
 
     auto w = Open();
     TMessageBoxRecorder recorder;
     ShellOpenCapture shell;
     shell.DesktopHasProgram = desktopHasViewer;
-    shell.OpenFails = openFails;
+    shell.UrlsThatFail = urls(failing);
     w->MnuContent->trigger();
 
-    std::vector<QUrl> expectedUrls;
-    if (!opened.isEmpty())
-        expectedUrls.push_back(QUrl::fromLocalFile(FDir->filePath(opened)));
-    QCOMPARE(shell.Urls, expectedUrls);
+    QCOMPARE(shell.Urls, urls(opened));
+    QVERIFY(!QGuiApplication::overrideCursor());
     if (reported.isEmpty()) {
         QCOMPARE(recorder.Boxes.size(), 0u);
         return;
@@ -710,6 +786,34 @@ void TestMainWindow::helpViewerOrHtmlPages()
              "没有程序能打开" + path + "\r\nNo program could open " + path);
     QCOMPARE(QString::fromStdString(recorder.Boxes[0].Caption), QString("系统提示System Hint"));
     QCOMPARE(recorder.Boxes[0].Flags, MB_ICONWARNING);
+}
+
+// While the desktop is asked for a help viewer the pointer over the window is busy; it is an
+// arrow again once the answer is in, and a second command meanwhile leaves nothing behind.
+void TestMainWindow::busyPointerWhileTheDesktopIsAsked()
+{
+    QVERIFY(CreateEmptyFile(FDir->filePath("brimsol.chm")));
+    // An xdg-mime that answers "none" after a moment; with no HTML pages nothing is opened.
+    QVERIFY(QDir().mkdir(FDir->filePath("bin")));
+    QFile tool(FDir->filePath("bin/xdg-mime"));
+    QVERIFY(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\nsleep 0.3\nexit 1\n");
+    tool.close();
+    QVERIFY(tool.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", FDir->filePath("bin").toLocal8Bit() + ':' + path);
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+
+    auto w = Open();
+    TMessageBoxRecorder recorder;
+    w->MnuContent->trigger();
+    QVERIFY(DesktopQueryPending());
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    w->MnuContent->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!DesktopQueryPending(), 10000);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(recorder.Boxes.size(), 1u); // nothing could open the help: no viewer, no pages
 }
 
 void TestMainWindow::webAddressNotOpened()
