@@ -21,8 +21,9 @@ bash "$(dirname "$0")/copy-source.sh" "$source" "$clone"
 # The modes a checkout has with the usual umask, whatever the builder's umask is.
 chmod -R u+rwX,go+rX,go-w "$clone"
 
-# The commit's date is the date of every file of the release archive.
-date=@$(dpkg-parsechangelog -l "$clone/debian/changelog" -S Timestamp)
+# The commit's date is the date of every file of the release archive; its time zone is part of
+# the commit, whose id the archive holds, so it is fixed too.
+date="@$(dpkg-parsechangelog -l "$clone/debian/changelog" -S Timestamp) +0000"
 export GIT_AUTHOR_NAME="The Brimsol developers" GIT_AUTHOR_EMAIL=brimsol@example.org
 export GIT_COMMITTER_NAME=$GIT_AUTHOR_NAME GIT_COMMITTER_EMAIL=$GIT_AUTHOR_EMAIL
 export GIT_AUTHOR_DATE=$date GIT_COMMITTER_DATE=$date
