@@ -16,7 +16,8 @@ cd "$tree"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The upstream archive holds the commit; a change not committed would be one the archive lacks.
-[[ -z $(git status --porcelain --untracked-files=normal) ]] \
+# (A new file not yet added dpkg-source finds itself, among what a build leaves behind.)
+[[ -z $(git status --porcelain --untracked-files=no) ]] \
     || fail "uncommitted changes in $tree; commit them first (the release archive is made from HEAD)"
 upstream=$(dpkg-parsechangelog -S Version | sed 's/-[^-]*$//')
 archive=$(bash packaging/release-tarball.sh . ..)
