@@ -8,8 +8,8 @@
 #
 #   1. debootstrap a minimal Debian 12 into <folder>/base (once; later runs copy it afresh
 #      into <folder>/root, so every run starts from the same untouched system);
-#   2. copy the source tree in, install the build packages with `apt-get build-dep ./` and
-#      lintian;
+#   2. copy the source tree in, install the build packages with `apt-get build-dep ./`, lintian
+#      and git;
 #   3. build the packages twice with dpkg-buildpackage and compare them
 #      (check-reproducible.sh), and run lintian --pedantic -I -E on the first build;
 #   4. install the package with `apt-get install --no-install-recommends`, start the program as
@@ -90,7 +90,9 @@ step "the source and the build packages (apt-get build-dep)"
 bash "$here/copy-source.sh" "$source" "$root/build/brimsol"
 in_root sh -c 'cd /build/brimsol && apt-get build-dep -y -q ./' >> "$folder/apt.log" 2>&1 \
     || fail "apt-get build-dep failed: $(tail -n 5 "$folder/apt.log")"
-in_root apt-get install -y -q --no-install-recommends lintian >> "$folder/apt.log" 2>&1 || fail "lintian not installed"
+# git: the package is built from a clone, whose commit the release archive is made from.
+in_root apt-get install -y -q --no-install-recommends lintian git >> "$folder/apt.log" 2>&1 \
+    || fail "lintian and git not installed"
 
 step "two builds with dpkg-buildpackage, compared"
 if ! in_root bash /build/brimsol/packaging/check-reproducible.sh /build/brimsol /build/packages 2>&1 |

@@ -4,7 +4,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Builds the Debian packages twice from the same source and checks that they are byte for byte
-# the same. The second build runs later, in a folder of another name and depth, with another
+# the same: the binary packages (brimsol, brimsol-dbgsym), the source package (.dsc and
+# .debian.tar.xz) and the release archive it is built from. The second build runs later, in a folder of another name and depth, with another
 # umask, time zone and locale, so that nothing of the build's place, time or environment may
 # reach a package. When a package differs, says which of its files differ, and how.
 #   check-reproducible.sh <source folder> <work folder>
@@ -40,19 +41,36 @@ explain() {
     done
 }
 
+# A source archive that differs: the list of its files with their modes, owners and times.
+explain_archive() {
+    if diff <(tar -tvf "$1") <(tar -tvf "$2") >&2; then
+        echo "$3: same files, modes and times; the bytes differ" >&2
+    fi
+}
+
 differ=0
-for first in "$work"/first/*.deb; do
+built=0
+for first in "$work"/first/*.deb "$work"/first/*.dsc "$work"/first/*.tar.xz; do
     name=$(basename "$first")
+    built=$((built + 1))
     [[ -f $second/$name ]] || fail "the second build made no $name"
     if cmp -s "$first" "$second/$name"; then
         echo "same: $name ($(sha256sum < "$first" | cut -c1-16))"
-    else
-        echo "DIFFERS: $name" >&2
-        explain "$first" "$second/$name" "$name"
-        differ=1
+        continue
     fi
+    echo "DIFFERS: $name" >&2
+    case $name in
+        *.deb) explain "$first" "$second/$name" "$name" ;;
+        *.tar.xz) explain_archive "$first" "$second/$name" "$name" ;;
+        *) diff "$first" "$second/$name" >&2 || true ;;
+    esac
+    differ=1
 done
-firsts=("$work"/first/*.deb) seconds=("$second"/*.deb)
+# Two binary packages, the .dsc, the Debian archive, the release archive and its link as the
+# upstream archive.
+((built == 6)) || fail "expected 6 files of the first build, found $built: $(ls "$work/first")"
+firsts=("$work"/first/*.deb "$work"/first/*.dsc "$work"/first/*.tar.xz)
+seconds=("$second"/*.deb "$second"/*.dsc "$second"/*.tar.xz)
 ((${#firsts[@]} == ${#seconds[@]})) || fail "the builds made different packages"
 ((differ == 0)) || fail "the two builds differ"
 echo "reproducible: both builds gave the same packages"

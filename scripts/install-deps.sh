@@ -13,9 +13,11 @@ build=(
   # compiler and build (the same list as debian/control's Build-Depends; packaging_build_depends
   # compares them)
   g++ cmake ninja-build pkg-config
-  # toolkit and libraries
-  qt6-base-dev qt6-base-dev-tools libgl-dev libqrencode-dev libxcb1-dev
-  # the help file compiler
+  # toolkit and libraries (qt6-base-dev brings the toolkit's code generators and the OpenGL
+  # headers); GMP's C++ fractions for the command-line solver
+  qt6-base-dev libqrencode-dev libxcb1-dev libgmp-dev
+  # the help file compiler (debian/control asks for it only on the architectures Free Pascal is
+  # built for)
   fp-utils
 )
 run=(
@@ -30,8 +32,8 @@ run=(
 test=(
   # toolkit platforms beyond the desktop's own; Wayland for the no-display line of that platform
   qt6-qpa-plugins qt6-wayland
-  # unit tests, exact reference arithmetic, benchmarks
-  libgtest-dev libgmock-dev libgmp-dev libbenchmark-dev
+  # unit tests, benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
   # end-to-end tests of the real binary and screenshots; the start-up benchmark sees the first
   # paint through DAMAGE; strace counts its settings writes
   xvfb xauth openbox xdotool xclip imagemagick x11-utils zbar-tools libx11-dev libxdamage-dev strace
@@ -42,8 +44,10 @@ test=(
   # desktop integration checks
   desktop-file-utils appstream file
   # the Debian package: its build (debian/; dpkg-buildpackage asks for build-essential), its
-  # checker
-  dpkg-dev debhelper build-essential lintian
+  # checker, its tests of the installed package
+  dpkg-dev debhelper build-essential lintian autopkgtest
+  # the licence of every file (REUSE)
+  reuse
   # privilege drop for permission tests run as root
   util-linux
 )

@@ -242,7 +242,13 @@ void TFrmMain::MnuContentClick(QObject*)
     const std::string helpPath = HelpFilePath(Application->ExeName(), kHelpDataFolder);
     const std::string warning = kMissingHelpChinese + helpPath + kMissingHelpEnglish + helpPath;
     if (!FileExists(helpPath)) {
-        Application->MessageBox(warning, kSystemHintCaption, MB_ICONWARNING);
+        // A build without the help compiler (where Free Pascal is not built) has the HTML pages
+        // alone: they open in the browser, and only without them is the help missing.
+        const std::string startPage = HtmlHelpStartPage(helpPath);
+        if (FileExists(startPage))
+            ShellOpenFile(startPage, ReportNothingOpened(startPage));
+        else
+            Application->MessageBox(warning, kSystemHintCaption, MB_ICONWARNING);
         return;
     }
     // The desktop's own viewer for compiled help when it has one; otherwise, or when that viewer

@@ -123,6 +123,7 @@ private slots:
     void settingsFileWrittenWhenWindowGoes();
     void helpFileMissing_data();
     void helpFileMissing();
+    void htmlPagesWithoutHelpFile();
     void helpFileOpened();
     void helpFilePutInPlaceWhileRunning();
     void helpViewerOrHtmlPages_data();
@@ -693,6 +694,20 @@ void TestMainWindow::helpFileMissing()
     QCOMPARE(QString::fromStdString(recorder.Boxes[0].Caption), QString("系统提示System Hint"));
     QCOMPARE(recorder.Boxes[0].Flags, MB_ICONWARNING);
     QVERIFY(shell.Urls.empty());
+}
+
+void TestMainWindow::htmlPagesWithoutHelpFile()
+{
+    // A build without the help compiler installs the HTML pages alone.
+    QVERIFY(QDir().mkdir(FDir->filePath("help")));
+    QVERIFY(CreateEmptyFile(FDir->filePath("help/index.html")));
+    auto w = Open();
+    TMessageBoxRecorder recorder;
+    ShellOpenCapture shell;
+    shell.DesktopHasProgram = true; // a viewer for compiled help has nothing to open
+    w->MnuContent->trigger();
+    QCOMPARE(recorder.Boxes.size(), 0u);
+    QCOMPARE(shell.Urls, std::vector<QUrl>{QUrl::fromLocalFile(FDir->filePath("help/index.html"))});
 }
 
 void TestMainWindow::helpFileOpened()
