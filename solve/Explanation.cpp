@@ -17,6 +17,12 @@ namespace {
 constexpr std::size_t kIndent = 14;
 constexpr std::size_t kChineseIndent = 6;
 
+std::string WithoutBlanks(std::string text)
+{
+    std::erase(text, ' ');
+    return text;
+}
+
 class TWorking {
 public:
     TWorking(const TProblem& problem, TLanguage language, char separator)
@@ -61,8 +67,8 @@ public:
     // "Step 2:" padded to the labels' width; "第 2 步：".
     void LabelledLine(const std::string& label, const std::string& text)
     {
-        FText +=
-            label + std::string(FEnglish && label.size() < kIndent ? kIndent - label.size() : 0, ' ') + text + "\n";
+        const std::size_t pad = !FEnglish ? 0 : label.size() < kIndent ? kIndent - label.size() : 1;
+        FText += label + std::string(pad, ' ') + text + "\n";
     }
     void StepLine(const std::string& text)
     {
@@ -86,8 +92,12 @@ public:
                     + WithUnit(rate, quantity);
                 sum += (sum.empty() ? "" : " + ") + Term(rate);
             } else {
+                // "12m3" in the working unit is "12 m3", said once; "15L/min" as "0.015 m3/min" is
+                // said with what was typed.
                 const std::string inWorking = WithUnit(term.Exact, quantity);
-                if (inWorking != term.Text)
+                if (term.Form == TValueForm::Number || WithoutBlanks(inWorking) == WithoutBlanks(term.Text))
+                    line = name + " = " + inWorking;
+                else
                     line += " = " + inWorking;
                 sum += (sum.empty() ? "" : " + ") + Term(term.Exact);
             }

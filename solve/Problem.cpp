@@ -154,6 +154,17 @@ double& DatasField(TPoolDatas& datas, TQuantity quantity)
     return *fields[IndexOf(quantity)];
 }
 
+// The whole pool that fills:/empties: move: the larger of V0 and Vmax, V0 being the full pool
+// of a draining one; Vmax when V0 is the unknown. Both are read before the rates.
+TReadValue Capacity(const TProblem& problem)
+{
+    const std::size_t v0 = IndexOf(TQuantity::V0);
+    const std::size_t vmax = IndexOf(TQuantity::Vmax);
+    if (problem.Unknown != TQuantity::V0 && problem.Exact[v0] > problem.Exact[vmax])
+        return {problem.Datas.V0, problem.Exact[v0]};
+    return {problem.Datas.Vmax, problem.Exact[vmax]};
+}
+
 } // namespace
 
 long double ReadNumber(const std::string& text, char separator)
@@ -199,7 +210,6 @@ void ReadValues(TProblem& problem, char separator)
     // Quantity by quantity in the window's order; one given more than once is the sum of its
     // values. Vmax is read before the pipes that need it.
     const TReader reader(problem.Units, separator);
-    const std::size_t vmax = IndexOf(TQuantity::Vmax);
     for (TQuantity quantity : kQuantities) {
         long double sum = 0;
         mpq_class exact = 0;
@@ -208,7 +218,7 @@ void ReadValues(TProblem& problem, char separator)
         for (const TParsedValue& parsed : problem.Values) {
             if (parsed.Given.Quantity != quantity)
                 continue;
-            const TReadValue read = reader.Value(parsed.Value, {problem.Datas.Vmax, problem.Exact[vmax]});
+            const TReadValue read = reader.Value(parsed.Value, Capacity(problem));
             single = read.Value;
             sum = count == 0 ? static_cast<long double>(read.Value) : FpAdd(sum, read.Value);
             exact += read.Exact;

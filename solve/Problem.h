@@ -9,6 +9,8 @@
 // units: the first volume unit and the first time unit the command line names. With no unit at
 // all there is nothing to convert, and the doubles are exactly the window's.
 //
+// fills:/empties: move the whole pool, the larger of V0 and Vmax, in their time.
+//
 // A unit used where it does not belong, and fills:/empties: without the capacity, are usage
 // errors (TUsageError), found before any number is read. A number that is not one fails with the
 // window's failure (EConvertError, EOverflow; the arithmetic of a conversion may raise

@@ -57,7 +57,7 @@ std::string TextReport(const TReport& report, const TCommandLine& line, TLanguag
         text += report.Explanation;
     else
         text += name + " = " + (line.Exact ? ExactAnswerText(answer) : AnswerValueText(answer)) + "\n";
-    if (answer.Draining)
+    if (answer.Draining && report.Explanation.empty())
         text += std::string(wording.Draining) + "\n";
     if (line.Exact) {
         if (!answer.Exact) {

@@ -10,18 +10,25 @@
 
 namespace {
 
+mpq_class Ratio(unsigned long numerator, unsigned long denominator)
+{
+    mpq_class ratio(numerator, denominator);
+    ratio.canonicalize(); // GMP compares only fractions in lowest terms
+    return ratio;
+}
+
 const std::vector<TUnit>& Units()
 {
     static const std::vector<TUnit> units{
         {"L", TDimension::Volume, 1},
         {"l", TDimension::Volume, 1},
-        {"mL", TDimension::Volume, mpq_class(1, 1000)},
-        {"ml", TDimension::Volume, mpq_class(1, 1000)},
+        {"mL", TDimension::Volume, Ratio(1, 1000)},
+        {"ml", TDimension::Volume, Ratio(1, 1000)},
         {"m3", TDimension::Volume, 1000},
         {"m³", TDimension::Volume, 1000},
-        {"gal", TDimension::Volume, mpq_class(3785411784, 1000000000)},
-        {"imp-gal", TDimension::Volume, mpq_class(454609, 100000)},
-        {"ft3", TDimension::Volume, mpq_class(28316846592, 1000000000)},
+        {"gal", TDimension::Volume, Ratio(3785411784, 1000000000)},
+        {"imp-gal", TDimension::Volume, Ratio(454609, 100000)},
+        {"ft3", TDimension::Volume, Ratio(28316846592, 1000000000)},
         {"s", TDimension::Time, 1},
         {"min", TDimension::Time, 60},
         {"h", TDimension::Time, 3600},

@@ -16,6 +16,7 @@
 //   "90min" "2h30min" "1d2h" "2:30" (h:min) "2:30:15" (h:min:s)             a time
 //   "fills:3h"        a pipe filling the whole pool in 3 h (a rate of Vmax / 3 h)
 //   "empties:6h"      a drain emptying the whole pool in 6 h
+// The whole pool is the larger of V0 and Vmax (V0 is the full pool of a draining one).
 
 #include <gmpxx.h>
 

@@ -20,7 +20,8 @@ Values:
   NUMBER UNIT    volumes: L, mL, m3 (or m³), gal (US), imp-gal, ft3
                  rates: VOLUME/TIME, e.g. 15L/min, 3.5m3/h, 600gal/h
                  times: s, min, h, d, combined as 2h30min, or 2:30 (h:min), 2:30:15
-  fills:TIME     Vin only: a pipe that fills the whole pool (0 to Vmax) in TIME
+  fills:TIME     Vin only: a pipe that fills the whole pool in TIME (the pool: the
+                 larger of V0 and Vmax)
   empties:TIME   Vout only: a drain that empties the whole pool in TIME
 Vin and Vout may be given more than once: their rates are added. A number without a
 unit is in the unit the other values of its kind use.
