@@ -66,8 +66,8 @@ TStart Run(std::vector<std::string> command)
         std::fprintf(stderr, "%s did not succeed\n", argv[0]);
         std::exit(1);
     }
-    const double wall = static_cast<double>(end.tv_sec - begin.tv_sec) * 1e6
-        + static_cast<double>(end.tv_nsec - begin.tv_nsec) / 1e3;
+    const double wall =
+        static_cast<double>(end.tv_sec - begin.tv_sec) * 1e6 + static_cast<double>(end.tv_nsec - begin.tv_nsec) / 1e3;
     return {wall, Microseconds(usage.ru_utime) + Microseconds(usage.ru_stime)};
 }
 
