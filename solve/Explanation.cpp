@@ -60,7 +60,12 @@ public:
     }
 
     const mpq_class& Exact(TQuantity quantity) const { return FProblem.Exact[IndexOf(quantity)]; }
-    std::string Value(TQuantity quantity) const { return Term(Exact(quantity)); }
+    // A given quantity as it is substituted: with its working unit, if it has one.
+    std::string Value(TQuantity quantity) const
+    {
+        const std::string unit = WorkingUnitName(FProblem, quantity);
+        return Term(Exact(quantity)) + (unit.empty() ? "" : " " + unit);
+    }
 
     void Line(const char* label, const std::string& text) { FText += label + text + "\n"; }
     void More(const std::string& text) { FText += std::string(FEnglish ? kIndent : kChineseIndent, ' ') + text + "\n"; }
@@ -86,10 +91,12 @@ public:
         for (const TGivenTerm& term : terms) {
             std::string line = name + " = " + term.Text;
             if (term.Form == TValueForm::Fills || term.Form == TValueForm::Empties) {
-                const mpq_class rate = Exact(TQuantity::Vmax) / term.Exact;
+                const TQuantity pool = WholePool(FProblem);
+                const mpq_class rate = Exact(pool) / term.Exact;
                 line += ": " + std::string(term.Form == TValueForm::Fills ? FWording.FillsPipe : FWording.EmptiesPipe)
-                    + WithUnit(term.Exact, TQuantity::T) + ", Vmax / " + Operand(term.Exact) + " = "
-                    + WithUnit(rate, quantity);
+                    + WithUnit(term.Exact, TQuantity::T) + ", " + std::string(QuantityName(pool)) + " / "
+                    + WithUnit(term.Exact, TQuantity::T) + " = " + Operand(Exact(pool)) + " / " + Operand(term.Exact)
+                    + " = " + WithUnit(rate, quantity);
                 sum += (sum.empty() ? "" : " + ") + Term(rate);
             } else {
                 // "12m3" in the working unit is "12 m3", said once; "15L/min" as "0.015 m3/min" is

@@ -154,18 +154,21 @@ double& DatasField(TPoolDatas& datas, TQuantity quantity)
     return *fields[IndexOf(quantity)];
 }
 
-// The whole pool that fills:/empties: move: the larger of V0 and Vmax, V0 being the full pool
-// of a draining one; Vmax when V0 is the unknown. Both are read before the rates.
 TReadValue Capacity(const TProblem& problem)
 {
-    const std::size_t v0 = IndexOf(TQuantity::V0);
-    const std::size_t vmax = IndexOf(TQuantity::Vmax);
-    if (problem.Unknown != TQuantity::V0 && problem.Exact[v0] > problem.Exact[vmax])
-        return {problem.Datas.V0, problem.Exact[v0]};
-    return {problem.Datas.Vmax, problem.Exact[vmax]};
+    const TQuantity pool = WholePool(problem);
+    return {pool == TQuantity::V0 ? problem.Datas.V0 : problem.Datas.Vmax, problem.Exact[IndexOf(pool)]};
 }
 
 } // namespace
+
+TQuantity WholePool(const TProblem& problem)
+{
+    if (problem.Unknown != TQuantity::V0
+        && problem.Exact[IndexOf(TQuantity::V0)] > problem.Exact[IndexOf(TQuantity::Vmax)])
+        return TQuantity::V0;
+    return TQuantity::Vmax;
+}
 
 long double ReadNumber(const std::string& text, char separator)
 {

@@ -55,6 +55,11 @@ struct TProblem {
     bool AnyUnit = false;                         // some value carried a unit
 };
 
+// The quantity that holds the whole pool, which fills:/empties: move: V0 when it is the larger
+// (a draining pool starts full), Vmax otherwise and whenever V0 is the unknown. V0 and Vmax are
+// read before the rates, so it is known when they are read.
+TQuantity WholePool(const TProblem& problem);
+
 // The forms of the values and the working units; throws TUsageError. Nothing is read yet.
 TProblem ParseProblem(const TCommandLine& line);
 // Reads the numbers into Datas, Exact and Terms; throws the window's failures.

@@ -148,13 +148,13 @@ const TCase kCases[] = {
      "Solved for T: T = (Vmax - V0) / (Vin - Vout)\n"
      "Given:        V0 = 0\n"
      "              Vmax = 1\n"
-     "              Vout = empties:6h: a drain that empties the pool in 6 h, Vmax / 6 = 1/6 per h\n"
-     "              Vin = fills:3h: a pipe that fills the pool in 3 h, Vmax / 3 = 1/3 per h\n"
-     "              Vin = fills:4h: a pipe that fills the pool in 4 h, Vmax / 4 = 0.25 per h\n"
+     "              Vout = empties:6h: a drain that empties the pool in 6 h, Vmax / 6 h = 1 / 6 = 1/6 per h\n"
+     "              Vin = fills:3h: a pipe that fills the pool in 3 h, Vmax / 3 h = 1 / 3 = 1/3 per h\n"
+     "              Vin = fills:4h: a pipe that fills the pool in 4 h, Vmax / 4 h = 1 / 4 = 0.25 per h\n"
      "              together: Vin = 1/3 + 0.25 = 7/12 per h\n"
-     "Substituted:  T = (1 - 0) / (7/12 - 1/6)\n"
+     "Substituted:  T = (1 - 0) / (7/12 per h - 1/6 per h)\n"
      "Step 1:       Vmax - V0 = 1 - 0 = 1\n"
-     "Step 2:       Vin - Vout = 7/12 - 1/6 = 5/12 per h\n"
+     "Step 2:       Vin - Vout = 7/12 per h - 1/6 per h = 5/12 per h\n"
      "Step 3:       T = 1 / (5/12) = 2.4 h\n"
      "Answer:       T = 2 h 24 min\n",
      nullptr},
@@ -166,9 +166,9 @@ const TCase kCases[] = {
      "              Vmax = 2 m3\n"
      "              Vout = 20L/min = 0.02 m3/min\n"
      "              Vin = 0 m3/min\n"
-     "Substituted:  T = (2 - 12) / (0 - 0.02)\n"
-     "Step 1:       Vmax - V0 = 2 - 12 = -10 m3\n"
-     "Step 2:       Vin - Vout = 0 - 0.02 = -0.02 m3/min\n"
+     "Substituted:  T = (2 m3 - 12 m3) / (0 m3/min - 0.02 m3/min)\n"
+     "Step 1:       Vmax - V0 = 2 m3 - 12 m3 = -10 m3\n"
+     "Step 2:       Vin - Vout = 0 m3/min - 0.02 m3/min = -0.02 m3/min\n"
      "Step 3:       T = (-10) / (-0.02) = 500 min\n"
      "              Vin - Vout is negative: the pool drains, from V0 down to Vmax\n"
      "Answer:       T = 8 h 20 min\n",
@@ -178,12 +178,27 @@ const TCase kCases[] = {
      "      Vmax = 2 m3\n"
      "      Vout = 20L/min = 0.02 m3/min\n"
      "      Vin = 0 m3/min\n"
-     "代入：T = (2 - 12) / (0 - 0.02)\n"
-     "第 1 步：Vmax - V0 = 2 - 12 = -10 m3\n"
-     "第 2 步：Vin - Vout = 0 - 0.02 = -0.02 m3/min\n"
+     "代入：T = (2 m3 - 12 m3) / (0 m3/min - 0.02 m3/min)\n"
+     "第 1 步：Vmax - V0 = 2 m3 - 12 m3 = -10 m3\n"
+     "第 2 步：Vin - Vout = 0 m3/min - 0.02 m3/min = -0.02 m3/min\n"
      "第 3 步：T = (-10) / (-0.02) = 500 min\n"
      "      Vin - Vout 是负数：池水在减少，从 V0 降到 Vmax\n"
      "答：T = 8 h 20 min\n"},
+    {"EmptiedByADrain",
+     {"T", "V0=1", "Vmax=0", "Vin=0", "Vout=empties:8h"},
+     "Relation:     Vmax = V0 + (Vin - Vout) * T\n"
+     "Solved for T: T = (Vmax - V0) / (Vin - Vout)\n"
+     "Given:        V0 = 1\n"
+     "              Vmax = 0\n"
+     "              Vout = empties:8h: a drain that empties the pool in 8 h, V0 / 8 h = 1 / 8 = 0.125 per h\n"
+     "              Vin = 0 per h\n"
+     "Substituted:  T = (0 - 1) / (0 per h - 0.125 per h)\n"
+     "Step 1:       Vmax - V0 = 0 - 1 = -1\n"
+     "Step 2:       Vin - Vout = 0 per h - 0.125 per h = -0.125 per h\n"
+     "Step 3:       T = (-1) / (-0.125) = 8 h\n"
+     "              Vin - Vout is negative: the pool drains, from V0 down to Vmax\n"
+     "Answer:       T = 8 h\n",
+     nullptr},
 };
 
 TEST(ExplanationTest, TheWorkedSolutionInBothLanguages)
