@@ -13,6 +13,7 @@ namespace {
 
 constexpr long kSecondsPerMinute = 60;
 constexpr long kSecondsPerHour = 3600;
+constexpr long kLongestClockHours = 1000000;
 
 const char* KindName(TKind kind)
 {
@@ -179,8 +180,10 @@ std::string AnswerValueText(const TAnswer& answer)
 {
     if (answer.Unit.Clock != TClockForm::None) {
         // The clock form of the exact time when there is one; the window's number otherwise.
+        // A million hours and more are a number of hours, not a reading of a clock.
         const mpq_class hours = answer.Exact ? *answer.Exact : mpq_class(answer.Value);
-        return DurationText(hours, answer.Unit.Clock);
+        if (abs(hours) < kLongestClockHours)
+            return DurationText(hours, answer.Unit.Clock);
     }
     const std::string value = ValueText(answer);
     return answer.Unit.Name.empty() ? value : value + " " + answer.Unit.Name;

@@ -50,7 +50,7 @@ std::string ValueText(const TAnswer& answer);
 // 0 -> "0 min" or "0 s", -1/2 -> "-30 min".
 std::string DurationText(const mpq_class& hours, TClockForm form);
 
-// What follows "T = ": "5", "2.4 h", "2 h 24 min", "1/3" with the exact fraction.
+// What follows "T = ": "5", "2.4 h", "2 h 24 min" ("1E30 h" from a million hours on).
 std::string AnswerValueText(const TAnswer& answer);
 // The same with the fraction first: "12/5 h = 2 h 24 min", "1/3".
 std::string ExactAnswerText(const TAnswer& answer);

@@ -108,12 +108,15 @@ public:
     TReader(const TWorkingUnits& units, char separator) : FUnits(units), FSeparator(separator) { }
 
     // The sum of the parts, each converted by its ratio; stored once, as the window stores a field.
+    // A sign before the first part is the sign of the whole time: -2h30min is -2.5 h.
     TReadValue Parts(const std::vector<TNumberPart>& parts, const TUnit* working, const mpq_class& extra) const
     {
+        const std::size_t sign = parts.front().Text.find_first_not_of(' ');
+        const bool negative = parts.size() > 1 && sign != std::string::npos && parts.front().Text[sign] == '-';
         long double sum = 0;
         mpq_class exact = 0;
         for (std::size_t i = 0; i < parts.size(); ++i) {
-            const mpq_class ratio = RatioOf(parts[i].Unit, working) * extra;
+            const mpq_class ratio = RatioOf(parts[i].Unit, working) * extra * (negative && i > 0 ? -1 : 1);
             long double value = ReadNumber(parts[i].Text, FSeparator);
             if (ratio != 1)
                 value = FpMul(value, ExtendedRatio(ratio));

@@ -13,6 +13,9 @@
 
 namespace {
 
+// Ten thousand years: beyond them a calendar date means nothing.
+constexpr long kLongestClockSeconds = 315576000000;
+
 std::string ClockLine(const TReport& report, const TWording& wording, TLanguage language)
 {
     if (!report.Clock)
@@ -143,7 +146,7 @@ std::optional<long long> SecondsToClock(const TProblem& problem, const TSolution
     const mpq_class hoursOrUnits =
         solved ? (solution.Exact ? *solution.Exact : mpq_class(solution.Value)) : problem.Exact[IndexOf(TQuantity::T)];
     const mpq_class seconds = hoursOrUnits * problem.Units.Time->Factor;
-    if (seconds < 0)
+    if (seconds < 0 || seconds > kLongestClockSeconds)
         return std::nullopt;
     const mpq_class rounded = seconds + mpq_class(1, 2);
     return mpz_class(rounded.get_num() / rounded.get_den()).get_si();

@@ -26,7 +26,7 @@
 
 struct TReport {
     TAnswer Answer;
-    std::optional<TClockTime> Clock; // --start, T not negative
+    std::optional<TClockTime> Clock; // --start, T neither negative nor too long
     bool ClockAsked = false;
     std::string Explanation; // --explain
 };
@@ -42,5 +42,5 @@ std::string JsonFailure(const Exception& failure, const TCommandLine& line, TLan
 std::string JsonUsageError(const std::string& message);
 
 // The seconds from the start to the answer's time, for the clock, rounded to the second;
-// none when T is negative.
+// none when T is negative or longer than ten thousand years.
 std::optional<long long> SecondsToClock(const TProblem& problem, const TSolution& solution);

@@ -87,13 +87,15 @@ int main(int argc, char** argv)
         return kExitFailed;
     }
 
-    // Print: the answer and what was asked for beside it.
+    // Print: the answer and what was asked for beside it; JSON writes its numbers with '.'.
+    const char outputSeparator = json ? '.' : separator;
+    SetDecimalSeparator(outputSeparator);
     report.ClockAsked = start.has_value();
     if (start)
         if (const std::optional<long long> seconds = SecondsToClock(problem, solution))
             report.Clock = ClockTimeAfter(*start, *seconds);
     if (line.Explain)
-        report.Explanation = Explanation(problem, solution, report.Answer, language, separator);
+        report.Explanation = Explanation(problem, solution, report.Answer, language, outputSeparator);
     std::cout << (json ? JsonReport(report, line) : TextReport(report, line, language, separator));
     return kExitSolved;
 }
