@@ -158,6 +158,9 @@ TEST(UnitsTest, AnswersConvertIntoTheUnitAskedForAndBack)
         {{"Vout", "V0=0", "Vmax=1", "Vin=fills:2:30", "T=5h"}, "0.2 per h"},
         {{"Vmax", "V0=0", "Vin=15L/min", "Vout=0", "T=2h30min", "--unit", "m3"}, "2.25 m3"},
         {{"Vmax", "V0=0", "Vin=15L/min", "Vout=0", "T=2:30"}, "2250 L"},
+        {{"Vmax", "V0=0", "Vin=1L/h", "Vout=0", "T=-2h30min"}, "-2.5 L"},
+        {{"Vmax", "V0=0", "Vin=1L/h", "Vout=0", "T=-2:30"}, "-2.5 L"},
+        {{"T", "V0=0", "Vmax=1E20L", "Vin=1E-10L/h", "Vout=0"}, "1E30 h"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = c.Arguments;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -137,15 +138,13 @@ const TCase kCases[] = {
     {"HalfRoundedAwayFromZero", {"0", "1234567890123465", "0", "1", "1"}},
 };
 
-class WindowAgreementTest : public ::testing::TestWithParam<TCase> { };
-
-TEST_P(WindowAgreementTest, SameTextsGiveTheWindowsAnswerOrMessage)
+// Both programs on the same texts, for every unknown.
+void ExpectAgreement(const TPoolTexts& texts)
 {
-    const TCase& c = GetParam();
     for (TQuantity unknown : kQuantities) {
-        const std::vector<std::string> arguments = Arguments(c.Texts, unknown);
+        const std::vector<std::string> arguments = Arguments(texts, unknown);
         SCOPED_TRACE(Joined(arguments));
-        const TWindowResult window = Window(c.Texts, unknown);
+        const TWindowResult window = Window(texts, unknown);
         const TSolveRun run = RunSolve(arguments);
         const std::string name(QuantityName(unknown));
         switch (window.Outcome) {
@@ -167,13 +166,54 @@ TEST_P(WindowAgreementTest, SameTextsGiveTheWindowsAnswerOrMessage)
                 EXPECT_NE(run.Err.find('\n'), run.Err.size() - 1) << "the reason follows the message";
             } else {
                 EXPECT_EQ(run.Status, 0) << run.Err;
-                const TWindowResult reversed = Window(Reversed(c.Texts), ReversedUnknown(unknown));
+                const TWindowResult reversed = Window(Reversed(texts), ReversedUnknown(unknown));
                 ASSERT_EQ(reversed.Outcome, TWindowOutcome::Answer) << reversed.Text;
                 EXPECT_EQ(FirstLine(run.Out), name + " = " + reversed.Text);
                 EXPECT_NE(run.Out.find("drains"), std::string::npos) << run.Out;
             }
             break;
         }
+    }
+}
+
+class WindowAgreementTest : public ::testing::TestWithParam<TCase> { };
+
+TEST_P(WindowAgreementTest, SameTextsGiveTheWindowsAnswerOrMessage)
+{
+    ExpectAgreement(GetParam().Texts);
+}
+
+// Random texts of the forms a user types: up to 17 digits, a fraction, an exponent, a sign,
+// blanks, now and then a character that makes the text no number. The seed is fixed.
+std::string RandomText(std::mt19937& random)
+{
+    const auto chance = [&random](unsigned percent) { return random() % 100 < percent; };
+    const auto digits = [&random](unsigned most) {
+        std::string run;
+        for (unsigned i = 0, n = 1 + static_cast<unsigned>(random() % most); i < n; ++i)
+            run += static_cast<char>('0' + random() % 10);
+        return run;
+    };
+    std::string text = chance(10) ? " " : "";
+    text += chance(25) ? "-" : "";
+    text += digits(9);
+    if (chance(60))
+        text += "." + digits(8);
+    if (chance(25))
+        text += std::string(chance(50) ? "E-" : "E") + digits(3);
+    if (chance(4))
+        text += chance(50) ? "x" : ",";
+    return text;
+}
+
+TEST(WindowAgreementSweepTest, RandomTextsGiveTheWindowsAnswerOrMessage)
+{
+    std::mt19937 random(20240601);
+    for (int i = 0; i < 100; ++i) {
+        TPoolTexts texts;
+        for (std::string& text : texts)
+            text = RandomText(random);
+        ExpectAgreement(texts);
     }
 }
 
