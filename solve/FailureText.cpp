@@ -26,7 +26,7 @@ std::vector<char32_t> CodePoints(const std::string& text)
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        char32_t c = length == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> length));
         std::size_t taken = 1;
         while (taken < length && i + taken < text.size()
                && (static_cast<unsigned char>(text[i + taken]) & 0xC0) == 0x80)
