@@ -13,8 +13,10 @@
 # system: the GNU folders under CMAKE_INSTALL_PREFIX (/usr for the Debian package, debian/),
 #   everything inside the prefix and DESTDIR:
 #     <prefix>/bin/brimsol                 the program
+#     <prefix>/bin/brimsol-solve           the command-line solver
 #     <datadir>/brimsol/brimsol.chm, help/ the help, where Help > Content looks for it
 #     <datadir>/applications, icons/hicolor, metainfo, man/man1
+#     <datadir>/bash-completion/completions/brimsol-solve
 #   The program's folder is not the user's to write, so settings go to each user's config folder
 #   (BrimsolInstallLayout.cmake, read before the libraries are made). The package adds the
 #   copyright file and its changelog from debian/.
@@ -28,8 +30,9 @@ else()
   set(program_dir "${CMAKE_INSTALL_BINDIR}")
 endif()
 
-# The program and its help (BRIMSOL_DATA_DIR: beside the program or in <datadir>/brimsol).
-install(TARGETS brimsol RUNTIME DESTINATION "${program_dir}")
+# The program and its help (BRIMSOL_DATA_DIR: beside the program or in <datadir>/brimsol), and
+# the command-line solver beside it.
+install(TARGETS brimsol brimsol-solve RUNTIME DESTINATION "${program_dir}")
 # Built only when chmcmd was found.
 install(FILES "$<TARGET_FILE_DIR:brimsol>/brimsol.chm" DESTINATION "${BRIMSOL_DATA_DIR}" OPTIONAL)
 install(DIRECTORY "${BRIMSOL_HTML_HELP_FOLDER}/" DESTINATION "${BRIMSOL_DATA_DIR}/help")
@@ -62,4 +65,7 @@ foreach(size IN LISTS BRIMSOL_ICON_SIZES)
 endforeach()
 install(FILES "${icons}/brimsol.svg" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
         RENAME "${BRIMSOL_APP_ID}.svg")
-install(FILES "${BRIMSOL_MAN_PAGE}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${BRIMSOL_MAN_PAGE}" "${BRIMSOL_SOLVE_MAN_PAGE}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+# Where bash-completion looks for a command's completion when it is first completed.
+install(FILES "${BRIMSOL_SOLVE_COMPLETION}" DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions"
+        RENAME brimsol-solve)

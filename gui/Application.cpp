@@ -92,20 +92,6 @@ std::string Demangled(const char* name)
 
 } // namespace
 
-std::string WithErrorFullStop(const std::string& message)
-{
-    if (message.empty())
-        return message;
-    // In UTF-8 the first byte of a multibyte character is 0xC2 or above, so looking at the first
-    // byte of the last character gives the same answer as comparing the whole character with ".".
-    std::size_t last = message.size() - 1;
-    while (last > 0 && (static_cast<unsigned char>(message[last]) & 0xC0) == 0x80)
-        --last;
-    if (static_cast<unsigned char>(message[last]) > static_cast<unsigned char>('.'))
-        return message + ".";
-    return message;
-}
-
 TApplication::TApplication(int argc, char** argv)
     : FProgramName(argc > 0 && argv && argv[0] ? argv[0] : kFallbackProgramName)
 {

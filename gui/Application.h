@@ -12,6 +12,7 @@
 //
 // It does not know what the windows contain; the program's own code lives in ui/.
 
+#include "platform/ErrorFullStop.h"
 #include "platform/Exceptions.h"
 
 #include <QObject>
@@ -72,7 +73,7 @@ public:
 
     // The error display: the failure's message as ShownMessage gives it (a conversion failure
     // quotes its text in a short form), with "." appended when its last character sorts after
-    // "." (see WithErrorFullStop), under the title with the stop icon.
+    // "." (WithErrorFullStop, platform/ErrorFullStop.h), under the title with the stop icon.
     void ShowException(const Exception& e);
 
     // Where failures that leave an event handler go (the failure handler of EventGuard.h while
@@ -111,14 +112,6 @@ private:
 };
 
 extern TApplication* Application;
-
-// The full-stop rule of the error display: "." is appended when the first byte of the last
-// character is above '.', i.e. after letters, digits, '/', ':', '?' and any multibyte (e.g.
-// Chinese) character, but not after '.', '!', ',', '-', ')', a quote, a blank or a line break.
-// An empty message stays empty.
-//   "Floating point division by zero" -> "Floating point division by zero."
-//   "Done." -> "Done."    "Stop!" -> "Stop!"    "" -> ""
-std::string WithErrorFullStop(const std::string& message);
 
 template <class T> void TApplication::CreateForm(T*& reference)
 {

@@ -121,6 +121,10 @@ dpkg_waiting -i "$deb" || fail "dpkg -i failed: $(cat "$work/dpkg")"
 dpkg -L brimsol > "$work/files"
 [[ -x /usr/bin/brimsol && ! -L /usr/bin/brimsol ]] || fail "/usr/bin/brimsol is not the program"
 [[ -s /usr/share/brimsol/brimsol.chm && -s /usr/share/brimsol/help/index.html ]] || fail "help not installed"
+# The command-line solver beside it, with its manual page and bash completion.
+[[ $(/usr/bin/brimsol-solve T V0=10 Vmax=20 Vout=2 Vin=4) == "T = 5" ]] || fail "/usr/bin/brimsol-solve does not solve"
+[[ -s /usr/share/man/man1/brimsol-solve.1.gz && -s /usr/share/bash-completion/completions/brimsol-solve ]] \
+    || fail "brimsol-solve's manual page or completion not installed"
 desktop-file-validate "/usr/share/applications/$id.desktop" || fail "installed desktop entry not valid"
 appstreamcli validate --no-net --pedantic "/usr/share/metainfo/$id.metainfo.xml" >/dev/null \
     || fail "installed metadata not valid"

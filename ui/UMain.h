@@ -14,6 +14,7 @@
 // Handlers take the sending object and ignore it; a failure that leaves one goes to the error
 // display through the event-handler guard.
 
+#include "calc/CheckMessage.h"
 #include "calc/PoolDatas.h"
 #include "gui/Controls.h"
 #include "gui/Form.h"
@@ -66,7 +67,3 @@ private:
 };
 
 extern TFrmMain* FrmMain;
-
-// The message of a failed Vin > Vout check, and its caption.
-inline constexpr char kCheckMessage[] = "入水速度要大于出水速度！Vin must bigger than Vout!";
-inline constexpr char kCheckCaption[] = "计算检查提示Compute Check Error";

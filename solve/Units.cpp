@@ -1,0 +1,180 @@
+// SPDX-FileCopyrightText: 2024 The Brimsol developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "solve/Units.h"
+
+#include "solve/Usage.h"
+
+#include <cctype>
+
+namespace {
+
+mpq_class Ratio(unsigned long numerator, unsigned long denominator)
+{
+    mpq_class ratio(numerator, denominator);
+    ratio.canonicalize(); // GMP compares only fractions in lowest terms
+    return ratio;
+}
+
+const std::vector<TUnit>& Units()
+{
+    static const std::vector<TUnit> units{
+        {"L", TDimension::Volume, 1},
+        {"l", TDimension::Volume, 1},
+        {"mL", TDimension::Volume, Ratio(1, 1000)},
+        {"ml", TDimension::Volume, Ratio(1, 1000)},
+        {"m3", TDimension::Volume, 1000},
+        {"m³", TDimension::Volume, 1000},
+        {"gal", TDimension::Volume, Ratio(3785411784, 1000000000)},
+        {"imp-gal", TDimension::Volume, Ratio(454609, 100000)},
+        {"ft3", TDimension::Volume, Ratio(28316846592, 1000000000)},
+        {"s", TDimension::Time, 1},
+        {"min", TDimension::Time, 60},
+        {"h", TDimension::Time, 3600},
+        {"d", TDimension::Time, 86400},
+    };
+    return units;
+}
+
+constexpr std::string_view kFillsPrefix = "fills:";
+constexpr std::string_view kEmptiesPrefix = "empties:";
+
+bool EndsWith(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// The longest unit of `dimension` that `text` ends with, or null.
+const TUnit* UnitAtEnd(std::string_view text, TDimension dimension)
+{
+    const TUnit* found = nullptr;
+    for (const TUnit& unit : Units())
+        if (unit.Dimension == dimension && EndsWith(text, unit.Name)
+            && (!found || unit.Name.size() > found->Name.size()))
+            found = &unit;
+    return found;
+}
+
+bool IsLetter(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool HasLetter(std::string_view text)
+{
+    for (char c : text)
+        if (IsLetter(c) && c != 'e' && c != 'E')
+            return true;
+    return false;
+}
+
+[[noreturn]] void UnknownRateUnit(const std::string& text)
+{
+    throw TUsageError("'" + text + "' is not a rate that is known: expected VOLUME/TIME with volumes L, mL, m3, gal, "
+                      + "imp-gal, ft3 and times s, min, h, d, e.g. 15L/min");
+}
+
+// "2:30" or "2:30:15": hours, minutes and seconds.
+std::vector<TNumberPart> ClockParts(const std::string& text)
+{
+    std::vector<TNumberPart> parts;
+    const char* const names[] = {"h", "min", "s"};
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t colon = text.find(':', begin);
+        parts.push_back({text.substr(begin, colon - begin), FindUnit(names[i], TDimension::Time)});
+        if (colon == std::string::npos)
+            return parts;
+        begin = colon + 1;
+    }
+    throw TUsageError("'" + text + "' has too many ':': expected h:min or h:min:s, e.g. 2:30 or 2:30:15");
+}
+
+// "2h30min", "90min", "1d2h": each part a number and a unit; a text with no time unit at its
+// end is one number without a unit.
+std::vector<TNumberPart> TimeParts(const std::string& text)
+{
+    if (text.find(':') != std::string::npos)
+        return ClockParts(text);
+    std::vector<TNumberPart> parts;
+    std::string rest = text;
+    while (const TUnit* unit = UnitAtEnd(rest, TDimension::Time)) {
+        std::string number = rest.substr(0, rest.size() - unit->Name.size());
+        // The number of this part begins after the unit of the part before it, if there is one.
+        std::size_t begin = number.size();
+        while (begin > 0 && !IsLetter(number[begin - 1]))
+            --begin;
+        const std::string before = number.substr(0, begin);
+        if (begin == 0 || !UnitAtEnd(before, TDimension::Time)) {
+            parts.insert(parts.begin(), {number, unit});
+            return parts;
+        }
+        parts.insert(parts.begin(), {number.substr(begin), unit});
+        rest = before;
+    }
+    // No unit at all: a plain number, read (or refused) as the window reads a field.
+    parts.push_back({rest, nullptr});
+    return parts;
+}
+
+} // namespace
+
+const TUnit* FindUnit(std::string_view name, TDimension dimension)
+{
+    for (const TUnit& unit : Units())
+        if (unit.Dimension == dimension && unit.Name == name)
+            return &unit;
+    return nullptr;
+}
+
+const TUnit& Litre()
+{
+    return Units().front();
+}
+
+const TUnit& Hour()
+{
+    return *FindUnit("h", TDimension::Time);
+}
+
+TRateUnit ParseRateUnit(const std::string& text, const std::string& what)
+{
+    const std::size_t slash = text.rfind('/');
+    const TUnit* volume = FindUnit(text.substr(0, slash), TDimension::Volume);
+    const TUnit* time = slash == std::string::npos ? nullptr : FindUnit(text.substr(slash + 1), TDimension::Time);
+    if (!volume || !time)
+        throw TUsageError("'" + text + "' is not a rate unit for " + what
+                          + ": expected VOLUME/TIME, e.g. L/min, m3/h, gal/h");
+    return {volume, time};
+}
+
+TValueText ParseValueText(const std::string& text)
+{
+    TValueText value;
+    if (text.rfind(kFillsPrefix, 0) == 0 || text.rfind(kEmptiesPrefix, 0) == 0) {
+        const bool fills = text.rfind(kFillsPrefix, 0) == 0;
+        value.Form = fills ? TValueForm::Fills : TValueForm::Empties;
+        value.Parts = TimeParts(text.substr((fills ? kFillsPrefix : kEmptiesPrefix).size()));
+        return value;
+    }
+    // A '/' is never part of a number: the value is a rate, or a mistake in one.
+    if (const std::size_t slash = text.rfind('/'); slash != std::string::npos) {
+        value.Form = TValueForm::Rate;
+        value.RateTime = FindUnit(text.substr(slash + 1), TDimension::Time);
+        const std::string volume = text.substr(0, slash);
+        const TUnit* unit = UnitAtEnd(volume, TDimension::Volume);
+        if (!value.RateTime || (!unit && HasLetter(volume)))
+            UnknownRateUnit(text);
+        value.Parts.push_back({unit ? volume.substr(0, volume.size() - unit->Name.size()) : volume, unit});
+        return value;
+    }
+    if (const TUnit* unit = UnitAtEnd(text, TDimension::Volume)) {
+        value.Form = TValueForm::Volume;
+        value.Parts.push_back({text.substr(0, text.size() - unit->Name.size()), unit});
+        return value;
+    }
+    value.Parts = TimeParts(text);
+    value.Form = value.Parts.front().Unit ? TValueForm::Time : TValueForm::Number;
+    return value;
+}
