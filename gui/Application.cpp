@@ -25,6 +25,7 @@
 #include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 TApplication* Application = nullptr;
 
@@ -109,7 +110,8 @@ TApplication::TApplication(int argc, char** argv)
     // The main window's close ends the program, not the last visible window going away.
     QApplication::setQuitOnLastWindowClosed(false);
     Application = this;
-    SetFailureHandler([this](QObject* sender, std::exception_ptr failure) { HandleException(sender, failure); });
+    SetFailureHandler(
+        [this](QObject* sender, std::exception_ptr failure) { HandleException(sender, std::move(failure)); });
     FSignals = std::make_unique<TTerminationSignals>([this] { Terminate(); });
     FQtApplication->installEventFilter(this);
 }
@@ -220,7 +222,7 @@ void TApplication::HandleException(QObject* /*sender*/, std::exception_ptr failu
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     try {
-        std::rethrow_exception(failure);
+        std::rethrow_exception(std::move(failure));
     } catch (const EAbort&) {
         // The silent failure.
     } catch (const Exception& e) {

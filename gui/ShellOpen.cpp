@@ -62,7 +62,7 @@ void StartOpener(const QString& opener, const QUrl& url, ShellOpenFailed onFailu
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
 
-    const auto finish = [process, onFailure](bool failed) {
+    const auto finish = [process, onFailure = std::move(onFailure)](bool failed) {
         runningOpeners.removeAll(process);
         process->disconnect();
         process->deleteLater();

@@ -32,7 +32,7 @@ constexpr int kReopenAttempts = 100;
 constexpr mode_t kTemporaryMode = 0600;
 constexpr mode_t kNewFileMode = 0666; // less the umask, as for any file the user creates
 constexpr mode_t kFallbackUmask = 022;
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 // Bytes of the target's name kept in the temporary name: with the dots and the suffix the
 // temporary name stays within the 255 bytes a Linux file name may have.
 constexpr std::size_t kTemporaryNameKept = 200;

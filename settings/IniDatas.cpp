@@ -73,7 +73,7 @@ void UnregisterLiveHolder(TIniDatas* holder)
 
 } // namespace
 
-TIniDatas::TIniDatas() : FileName(), bChinese(1)
+TIniDatas::TIniDatas() : bChinese(1)
 {
     SetDefault();
     GetIniFileName(FileName);

@@ -20,7 +20,7 @@ constexpr char kHtmlHelpStartPage[] = "help/index.html";
 
 std::string HelpFilePath(const std::string& exeName, const std::string& dataFolder)
 {
-    const std::string beside = ChangeFileExt(exeName, kHelpExtension);
+    std::string beside = ChangeFileExt(exeName, kHelpExtension);
     if (dataFolder.empty())
         return beside;
     // lexically_normal: the path shown in a message and handed to the desktop reads

@@ -117,7 +117,9 @@ void TestApplication::quotedForDisplay_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    const QString fsi("\u2068"), pdi("\u2069"), more("\u2026");
+    const QString fsi("\u2068");
+    const QString pdi("\u2069");
+    const QString more("\u2026");
     // Left to right throughout: quoted exactly, no marks added.
     QTest::newRow("plain") << "abc"
                            << "abc";

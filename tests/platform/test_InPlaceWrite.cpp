@@ -89,14 +89,15 @@ int InterposedTruncate(int fd, off_t length)
 
 } // namespace
 
-extern "C" ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset)
+// The parameters are named as in <unistd.h>, without its underscores.
+extern "C" ssize_t pwrite(int fd, const void* buf, std::size_t n, off_t offset)
 {
-    return InterposedWrite(fd, buffer, count, offset);
+    return InterposedWrite(fd, buf, n, offset);
 }
 
-extern "C" ssize_t pwrite64(int fd, const void* buffer, std::size_t count, off64_t offset)
+extern "C" ssize_t pwrite64(int fd, const void* buf, std::size_t n, off64_t offset)
 {
-    return InterposedWrite(fd, buffer, count, offset);
+    return InterposedWrite(fd, buf, n, offset);
 }
 
 extern "C" int ftruncate(int fd, off_t length) noexcept

@@ -582,6 +582,7 @@ TEST_F(ProfileFileStore, SimultaneousWritersTakeTurns)
     constexpr int kWriters = 3;
     constexpr int kRounds = 50;
     std::vector<std::string> versions;
+    versions.reserve(kWriters);
     for (int w = 0; w < kWriters; ++w) {
         // Lengths far apart, so that a mixture could not pass for one of them.
         versions.push_back("[Setting]\nbChinese=" + std::to_string(w) + "\n; "

@@ -210,6 +210,7 @@ void TestMainWindow::startupCaptions()
     QVERIFY(!w->MnuChinese->isChecked() && !w->MnuEnglish->isChecked());
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): a test slot, declared as its siblings are
 void TestMainWindow::storedCaptionsNeverVisible()
 {
     auto w = std::make_unique<TFrmMain>(Application);
