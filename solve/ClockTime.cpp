@@ -58,7 +58,11 @@ std::time_t ParseStartTime(const std::string& text, std::time_t now)
         start.tm_year = year - 1900;
         start.tm_mon = month - 1;
         start.tm_mday = day;
-        if (month < 1 || month > 12 || day < 1 || day > 31)
+        // mktime would quietly carry 2024-02-30 over into March.
+        const long daysInMonth = month < 1 || month > 12
+            ? 0
+            : DayNumber(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1, 1) - DayNumber(year, month, 1);
+        if (day < 1 || day > daysInMonth)
             throw TUsageError("'" + text + "' has no such date for --start: " + kExpectedStart);
     }
     if (hour > 23 || minute > 59 || second > 59 || hour < 0 || minute < 0 || second < 0)
