@@ -98,8 +98,9 @@ TEST(CommandLineTest, NamesInAnyCaseAndOptionsInEveryForm)
         {"--unit=h", "T", "V0=10L", "Vmax=20L", "Vout=2L/h", "Vin=4L/h", "--quiet"},
         {"-u", "h", "T", "V0=10L", "Vmax=20L", "Vout=2L/h", "Vin=4L/h", "-q"},
         {"T", "V0=10", "Vmax=20", "--", "Vout=2", "Vin=4"},
+        {"-umin", "T", "V0=10L", "Vmax=20L", "Vout=2L/h", "Vin=4L/h", "-q"},
     };
-    const char* outs[] = {"T = 5\n", "5 h\n", "5 h\n", "T = 5\n"};
+    const char* outs[] = {"T = 5\n", "5 h\n", "5 h\n", "T = 5\n", "300 min\n"};
     for (std::size_t i = 0; i < forms.size(); ++i) {
         const TSolveRun run = RunSolve(forms[i]);
         EXPECT_EQ(run.Status, 0) << Joined(forms[i]) << "\n" << run.Err;
