@@ -71,7 +71,13 @@ std::time_t ParseStartTime(const std::string& text, std::time_t now)
     start.tm_min = minute;
     start.tm_sec = second;
     start.tm_isdst = -1; // whatever the zone's rule is on that day
-    return std::mktime(&start);
+    const std::tm asked = start;
+    const std::time_t time = std::mktime(&start);
+    // mktime moves a time the clocks skip (02:30 on the night they go forward) to another one.
+    if (start.tm_hour != asked.tm_hour || start.tm_min != asked.tm_min || start.tm_mday != asked.tm_mday)
+        throw TUsageError("'" + text + "' is a time the local clocks (TZ) skip as they are put forward: "
+                          + "expected a time before or after the change");
+    return time;
 }
 
 TClockTime ClockTimeAfter(std::time_t start, long long seconds)
