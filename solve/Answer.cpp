@@ -196,7 +196,11 @@ std::string ExactAnswerText(const TAnswer& answer)
     std::string text = FractionText(*answer.Exact);
     if (!answer.Unit.Name.empty())
         text += " " + answer.Unit.Name;
-    if (answer.Unit.Clock != TClockForm::None)
-        text += " = " + DurationText(*answer.Exact, answer.Unit.Clock);
+    if (answer.Unit.Clock != TClockForm::None) {
+        // A whole number of hours reads the same both ways: "T = 6 h", not "T = 6 h = 6 h".
+        const std::string duration = DurationText(*answer.Exact, answer.Unit.Clock);
+        if (duration != text)
+            text += " = " + duration;
+    }
     return text;
 }

@@ -58,7 +58,11 @@ std::time_t ParseStartTime(const std::string& text, std::time_t now)
         start.tm_year = year - 1900;
         start.tm_mon = month - 1;
         start.tm_mday = day;
-        if (month < 1 || month > 12 || day < 1 || day > 31)
+        // mktime would quietly carry 2024-02-30 over into March.
+        const long daysInMonth = month < 1 || month > 12
+            ? 0
+            : DayNumber(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1, 1) - DayNumber(year, month, 1);
+        if (day < 1 || day > daysInMonth)
             throw TUsageError("'" + text + "' has no such date for --start: " + kExpectedStart);
     }
     if (hour > 23 || minute > 59 || second > 59 || hour < 0 || minute < 0 || second < 0)
@@ -67,7 +71,13 @@ std::time_t ParseStartTime(const std::string& text, std::time_t now)
     start.tm_min = minute;
     start.tm_sec = second;
     start.tm_isdst = -1; // whatever the zone's rule is on that day
-    return std::mktime(&start);
+    const std::tm asked = start;
+    const std::time_t time = std::mktime(&start);
+    // mktime moves a time the clocks skip (02:30 on the night they go forward) to another one.
+    if (start.tm_hour != asked.tm_hour || start.tm_min != asked.tm_min || start.tm_mday != asked.tm_mday)
+        throw TUsageError("'" + text + "' is a time the local clocks (TZ) skip as they are put forward: "
+                          + "expected a time before or after the change");
+    return time;
 }
 
 TClockTime ClockTimeAfter(std::time_t start, long long seconds)

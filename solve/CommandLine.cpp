@@ -180,9 +180,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             optionsEnded = true;
             continue;
         }
-        // --unit=h and --unit h; -u h.
-        const std::size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
-        const std::string name = argument.substr(0, equals);
+        // --unit=h and --unit h; -u h and -uh.
+        const bool isLong = argument.rfind("--", 0) == 0;
+        const std::size_t equals = isLong ? argument.find('=') : std::string::npos;
+        const TOptionName* shortWithValue = isLong ? nullptr : FindOption(argument.substr(0, 2));
+        const std::size_t attached = shortWithValue && !shortWithValue->ValueExample.empty() ? 2 : std::string::npos;
+        const std::string name = argument.substr(0, std::min(equals, attached));
         const TOptionName* option = FindOption(name);
         if (!option)
             Fail("unknown option '" + name + "'");
@@ -192,6 +195,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
                 Fail("option '" + name + "' takes no value");
         } else if (equals != std::string::npos) {
             value = argument.substr(equals + 1);
+        } else if (attached != std::string::npos && argument.size() > attached) {
+            value = argument.substr(attached);
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {

@@ -38,6 +38,10 @@ TSolution SolveChecked(const TProblem& problem)
         throw ECheckFailed(TRefusal::EqualRates);
     if (problem.Unknown == TQuantity::T && !(datas.V0 > datas.Vmax))
         throw ECheckFailed(TRefusal::NeverReaches);
+    // A falling level is above Vmax before T and at it after: with T of 0 or less the pool
+    // would have to rise (or stand still) from V0 to Vmax, which the window refuses.
+    if (problem.Unknown != TQuantity::T && !(datas.T > 0))
+        throw ECheckFailed(TRefusal::NoTimeToFall);
     TPoolDatas reversed = Reversed(datas);
     solution.Draining = true;
     if (problem.Unknown == TQuantity::T) {

@@ -23,6 +23,7 @@
 enum class TRefusal {
     EqualRates,   // Vin = Vout: the level never changes
     NeverReaches, // T: more runs out than in, and the start is not above the target
+    NoTimeToFall, // V0, Vmax: more runs out than in, and T is not above 0
 };
 
 class ECheckFailed : public Exception {

@@ -75,6 +75,32 @@ bool HasLetter(std::string_view text)
                       + "imp-gal, ft3 and times s, min, h, d, e.g. 15L/min");
 }
 
+// The parts after the first of a time with several: no sign of their own (a sign before the
+// first part is the sign of the whole), and, written as a clock, fewer than 60 minutes or
+// seconds. A typo such as 2:75 or 1h-20min is refused rather than read as something else.
+void CheckLaterParts(const std::string& text, const std::vector<TNumberPart>& parts, bool clock)
+{
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const std::string& part = parts[i].Text;
+        const std::size_t first = part.find_first_not_of(' ');
+        if (first == std::string::npos)
+            continue; // an empty part is the reader's to refuse
+        if (part[first] == '+' || part[first] == '-')
+            throw TUsageError("'" + text + "' has a sign inside: only the whole time takes one, e.g. -2h30min");
+        std::size_t digits = first;
+        while (digits < part.size() && std::isdigit(static_cast<unsigned char>(part[digits])))
+            ++digits;
+        // The whole number before any fraction, without leading zeros, compared as text.
+        const std::string whole = part.substr(first, digits - first);
+        const std::size_t nonZero = whole.find_first_not_of('0');
+        const std::string significant = nonZero == std::string::npos ? "" : whole.substr(nonZero);
+        const bool sixtyOrMore = significant.size() > 2 || (significant.size() == 2 && significant >= "60");
+        if (clock && sixtyOrMore)
+            throw TUsageError("'" + text + "' has " + std::string(i == 1 ? "minutes" : "seconds")
+                              + " of 60 or more: expected h:min or h:min:s, e.g. 2:30 or 2:30:15");
+    }
+}
+
 // "2:30" or "2:30:15": hours, minutes and seconds.
 std::vector<TNumberPart> ClockParts(const std::string& text)
 {
@@ -84,8 +110,10 @@ std::vector<TNumberPart> ClockParts(const std::string& text)
     for (std::size_t i = 0; i < 3; ++i) {
         const std::size_t colon = text.find(':', begin);
         parts.push_back({text.substr(begin, colon - begin), FindUnit(names[i], TDimension::Time)});
-        if (colon == std::string::npos)
+        if (colon == std::string::npos) {
+            CheckLaterParts(text, parts, true);
             return parts;
+        }
         begin = colon + 1;
     }
     throw TUsageError("'" + text + "' has too many ':': expected h:min or h:min:s, e.g. 2:30 or 2:30:15");
@@ -108,6 +136,12 @@ std::vector<TNumberPart> TimeParts(const std::string& text)
         const std::string before = number.substr(0, begin);
         if (begin == 0 || !UnitAtEnd(before, TDimension::Time)) {
             parts.insert(parts.begin(), {number, unit});
+            // From the largest unit down, each once: 1d2h30min, not 30min2h or 1h2h.
+            for (std::size_t i = 1; i < parts.size(); ++i)
+                if (parts[i].Unit->Factor >= parts[i - 1].Unit->Factor)
+                    throw TUsageError("'" + text + "' does not go from the largest unit down, each once: "
+                                      + "expected e.g. 2h30min or 1d2h");
+            CheckLaterParts(text, parts, false);
             return parts;
         }
         parts.insert(parts.begin(), {number.substr(begin), unit});

@@ -10,6 +10,8 @@ constexpr TWording kEnglish{
     "the pool drains: more runs out than in, and the level falls from V0 to Vmax",
     "Vin and Vout are equal: the level never changes, so it never goes from V0 to Vmax",
     "more runs out than in and the pool starts at or below Vmax: the level only falls and never reaches Vmax",
+    "more runs out than in and T is not above 0: the level only falls, and only a time that passes takes it from V0 "
+    "down to Vmax",
     "exact: no solution, the divisor is exactly 0",
     "15 digits: ",
     " (the exact value rounded)",
@@ -38,6 +40,7 @@ constexpr TWording kChinese{
     "池水在减少：出水比入水多，水位从 V0 降到 Vmax",
     "入水速度等于出水速度：水位不变，不会从 V0 变到 Vmax",
     "出水比入水多，开始时的水量又不高于 Vmax：水位只降不升，永远到不了 Vmax",
+    "出水比入水多，T 又不大于 0：水位只降不升，只有 T 大于 0 才能从 V0 降到 Vmax",
     "精确解：无，除数恰好为 0",
     "15 位有效数字：",
     "（精确值四舍五入）",
@@ -71,5 +74,13 @@ const TWording& WordingFor(TLanguage language)
 
 const char* RefusalText(const TWording& wording, TRefusal reason)
 {
-    return reason == TRefusal::EqualRates ? wording.EqualRates : wording.NeverReaches;
+    switch (reason) {
+    case TRefusal::EqualRates:
+        return wording.EqualRates;
+    case TRefusal::NeverReaches:
+        break;
+    case TRefusal::NoTimeToFall:
+        return wording.NoTimeToFall;
+    }
+    return wording.NeverReaches;
 }

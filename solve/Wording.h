@@ -15,6 +15,7 @@ struct TWording {
     const char* Draining;     // a draining pool, after the answer
     const char* EqualRates;   // why there is no T, V0 or Vmax: Vin = Vout
     const char* NeverReaches; // why there is no T: the level falls and never reaches Vmax
+    const char* NoTimeToFall; // why there is no V0 or Vmax: the level falls, and T <= 0
     const char* NoExact;      // the exact relation has no solution
     // --exact.
     const char* FifteenDigits; // before the 15-digit value

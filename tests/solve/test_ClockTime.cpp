@@ -95,8 +95,9 @@ TEST_F(ClockTimeTest, AClockTimeAloneStartsOnTheDayOfNow)
 
 TEST_F(ClockTimeTest, AStartThatIsNoTimeIsAUsageError)
 {
-    for (const char* text : {"", "18", "18:", "25:00", "18:60", "18:30:60", "tomorrow", "2024-13-01 10:00",
-                             "2024-06-01", "2024-06-01 10:00 CET", "18:30x"})
+    for (const char* text :
+         {"", "18", "18:", "25:00", "18:60", "18:30:60", "tomorrow", "2024-13-01 10:00", "2024-02-30 10:00",
+          "2023-02-29 10:00", "2024-04-31 10:00", "2024-03-31 02:30", "2024-06-01", "2024-06-01 10:00 CET", "18:30x"})
         EXPECT_THROW(ParseStartTime(text, std::time(nullptr)), TUsageError) << text;
 }
 

@@ -70,6 +70,12 @@ TEST(CommandLineTest, EveryUsageErrorSaysWhatWasWrongAndWhatWasExpected)
         {"UnknownRateUnit",
          {"T", "V0=0", "Vmax=20", "Vout=0", "Vin=15L/fortnight"},
          "'15L/fortnight' is not a rate that is known"},
+        {"ClockMinutesOf60", {"Vin", "V0=0", "Vmax=20", "Vout=0", "T=2:60"}, "'2:60' has minutes of 60 or more"},
+        {"ClockSecondsOf60", {"Vin", "V0=0", "Vmax=20", "Vout=0", "T=2:30:075"}, "'2:30:075' has seconds of 60"},
+        {"SignInsideATime", {"Vin", "V0=0", "Vmax=20", "Vout=0", "T=1h-20min"}, "'1h-20min' has a sign inside"},
+        {"SignInsideAClock", {"Vin", "V0=0", "Vmax=20", "Vout=0", "T=2:-30"}, "'2:-30' has a sign inside"},
+        {"TimeUnitTwice", {"Vin", "V0=0", "Vmax=20", "Vout=0", "T=1h2h"}, "'1h2h' does not go from the largest unit"},
+        {"TimeUnitsUpwards", {"T", "V0=0", "Vmax=1", "Vin=fills:30min2h", "Vout=0"}, "'30min2h' does not go from"},
         {"TooManyColons", {"Vin", "V0=0", "Vmax=20", "Vout=0", "T=1:2:3:4"}, "'1:2:3:4' has too many ':'"},
         {"StartNoTime", With({"--start", "soon", "T"}, {"V0=0", "Vmax=1", "Vout=0", "Vin=1L/h"}),
          "'soon' is not a start time for --start"},
@@ -98,8 +104,9 @@ TEST(CommandLineTest, NamesInAnyCaseAndOptionsInEveryForm)
         {"--unit=h", "T", "V0=10L", "Vmax=20L", "Vout=2L/h", "Vin=4L/h", "--quiet"},
         {"-u", "h", "T", "V0=10L", "Vmax=20L", "Vout=2L/h", "Vin=4L/h", "-q"},
         {"T", "V0=10", "Vmax=20", "--", "Vout=2", "Vin=4"},
+        {"-umin", "T", "V0=10L", "Vmax=20L", "Vout=2L/h", "Vin=4L/h", "-q"},
     };
-    const char* outs[] = {"T = 5\n", "5 h\n", "5 h\n", "T = 5\n"};
+    const char* outs[] = {"T = 5\n", "5 h\n", "5 h\n", "T = 5\n", "300 min\n"};
     for (std::size_t i = 0; i < forms.size(); ++i) {
         const TSolveRun run = RunSolve(forms[i]);
         EXPECT_EQ(run.Status, 0) << Joined(forms[i]) << "\n" << run.Err;

@@ -93,6 +93,8 @@ TEST(ExactTest, ThePrintedFractionAndWhetherTheLastDigitDiffers)
     } cases[] = {
         {{"T", "V0=0", "Vmax=1", "Vin=fills:3h", "Vin=fills:4h", "Vout=empties:6h"},
          "T = 12/5 h = 2 h 24 min\n15 digits: T = 2.4 h (the exact value rounded)\n"},
+        {{"T", "V0=0", "Vmax=1", "Vin=fills:10h", "Vin=fills:15h", "Vout=0"},
+         "T = 6 h\n15 digits: T = 6 h (the exact value rounded)\n"},
         {{"T", "V0=0", "Vmax=1", "Vout=0", "Vin=3"},
          "T = 1/3\n15 digits: T = 0.333333333333333 (the exact value rounded)\n"},
         // 0.3000000000000005 is read as the double just below it; its 15 digits are 0.3, while the

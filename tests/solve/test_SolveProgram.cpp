@@ -52,6 +52,13 @@ TEST(SolveProgramTest, ExitStatusesAndStreams)
          "",
          "入水速度要大于出水速度！Vin must bigger than Vout!\n"
          "出水比入水多，开始时的水量又不高于 Vmax：水位只降不升，永远到不了 Vmax\n"},
+        {"NoTimeToFall",
+         {"V0", "Vmax=10", "Vout=4", "Vin=2", "T=-5"},
+         1,
+         "",
+         "入水速度要大于出水速度！Vin must bigger than Vout!\n"
+         "more runs out than in and T is not above 0: the level only falls, and only a time that passes takes it "
+         "from V0 down to Vmax\n"},
         {"Draining",
          {"T", "V0=20", "Vmax=10", "Vout=4", "Vin=2"},
          0,

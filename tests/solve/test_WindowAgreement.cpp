@@ -113,6 +113,8 @@ const TCase kCases[] = {
     {"Tiny", {"1e-400", "1E-300", "0", "1e-310", "4.94065645841247E-324"}},
     {"OverflowOfTheQuotient", {"0", "1E300", "0", "1E-300", "1"}},
     {"OverflowOfTheProduct", {"0", "1", "0", "1E300", "1E300"}},
+    {"DrainingBeyondRange", {"0", "1E308", "4", "2", "1E308"}},
+    {"DrainingBackInTime", {"20", "10", "4", "2", "-1E308"}},
     {"LargestDouble", {"-1.79769313486232E308", "1.79769313486232E308", "0", "1", "1"}},
     {"BeyondDoubleRange", {"1e400", "20", "2", "4", "5"}},
     {"BeyondExtendedRange", {"10", "1E4999", "2", "4", "5"}},
@@ -159,9 +161,13 @@ void ExpectAgreement(const TPoolTexts& texts)
             EXPECT_EQ(run.Out, "");
             break;
         case TWindowOutcome::Check:
-            // Refused as the window refuses, with a reason; or a draining pool, whose answer is
-            // the window's for the same pool run the other way round.
-            if (run.Status == 1) {
+            // Refused as the window refuses, with a reason; or a draining pool, whose answer (or
+            // failure) is the window's for the same pool run the other way round.
+            if (run.Status == 1 && FirstLine(run.Err) != kCheckMessage) {
+                const TWindowResult reversed = Window(Reversed(texts), ReversedUnknown(unknown));
+                EXPECT_EQ(reversed.Outcome, TWindowOutcome::Failure) << reversed.Text;
+                EXPECT_EQ(run.Err, reversed.Text + "\n");
+            } else if (run.Status == 1) {
                 EXPECT_EQ(FirstLine(run.Err), kCheckMessage);
                 EXPECT_NE(run.Err.find('\n'), run.Err.size() - 1) << "the reason follows the message";
             } else {
@@ -235,6 +241,10 @@ TEST(WindowAgreementTest, DrainingIsSolvedOnlyWhenTheLevelCanFallToTheTarget)
         {{"V0", "Vmax=10", "Vout=4", "Vin=2", "T=5"}, 0, "V0 = 20\n"},
         {{"Vmax", "V0=20", "Vout=4", "Vin=2", "T=5"}, 0, "Vmax = 10\n"},
         {{"Vmax", "V0=20", "Vout=3", "Vin=3", "T=5"}, 1, ""},
+        // Falling, the level is at Vmax only after a time that passes.
+        {{"V0", "Vmax=10", "Vout=4", "Vin=2", "T=-5"}, 1, ""},
+        {{"Vmax", "V0=10", "Vout=4", "Vin=2", "T=-5"}, 1, ""},
+        {{"Vmax", "V0=10", "Vout=4", "Vin=2", "T=0"}, 1, ""},
     };
     for (const auto& c : cases) {
         const TSolveRun run = RunSolve(c.Arguments);
