@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Takes the pictures of every window under Xvfb and openbox: the main window in each caption set
-# and at a desktop font of 24 points, its three menus open, the About box, the site-code window
-# and the conversion message for a Latin and an Arabic field:
+# Takes the pictures of every window under Xvfb and openbox: the main window in each caption set,
+# also at desktop fonts of 8 and 24 points, its three menus open, the About box, the site-code
+# window and the conversion message for a Latin, an Arabic, a Hebrew and a mixed field:
 #   docs/screenshots/take-screenshots.sh <path-to-brimsol> [--scale <factor>] [--dark] [--into <folder>]
 # Without options it writes the README's pictures into this folder. --scale runs the program on a
 # screen scaled by <factor> (QT_SCALE_FACTOR, as a high-density desktop does), --dark with a dark
 # palette from the qt6ct platform theme (its "darker" colour scheme); --into writes elsewhere.
 # --dark needs the Debian package qt6ct, which scripts/install-deps.sh does not install (only the
 # pictures use it): without it the toolkit would quietly draw in its light palette, and the
-# picture at a large desktop font is left out.
+# pictures at other desktop fonts are left out.
 # The site code of each site-code picture must read back as the web address (zbarimg).
 set -euo pipefail
 program=$(readlink -f "$1")
@@ -103,14 +103,20 @@ keys a b c
 keys Tab Tab Tab Tab Tab Tab Return
 message_box
 framed "$box" conversion-message.png
-keys Return
-# The same message for an Arabic word, pasted as a user would: back to V0, six tabs before.
-printf '%s' 'مرحبا' | xclip -selection clipboard -i 2> /dev/null # it serves the text until the display ends
-keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
-keys ctrl+a ctrl+v
-keys Tab Tab Tab Tab Tab Tab Return
-message_box
-framed "$box" conversion-message-arabic.png
+# The same message for right-to-left and mixed words, pasted as a user would: back to V0, six
+# tabs before, and the message taken.
+message_for() { # <field text> <file>
+    keys Return
+    printf '%s' "$1" | xclip -selection clipboard -i 2> /dev/null # it serves the text until the display ends
+    keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+    keys ctrl+a ctrl+v
+    keys Tab Tab Tab Tab Tab Tab Return
+    message_box
+    framed "$box" "$2"
+}
+message_for 'مرحبا' conversion-message-arabic.png
+message_for 'שלום' conversion-message-hebrew.png
+message_for 'abc שלום' conversion-message-mixed.png
 keys Return
 stop
 
@@ -118,21 +124,27 @@ start 0
 framed "$win" main-window-english.png
 stop
 
-# The status bar at a desktop font of 24 points, set as a desktop's settings tool sets it (qt6ct).
+# The status bar at the ends of the desktop font sizes, 8 and 24 points, in each caption set, the
+# font set as a desktop's settings tool sets it (qt6ct).
 if [[ -f /usr/share/qt6ct/colors/darker.conf ]]; then
-    mkdir -p "$folder/large/qt6ct"
-    appearance='style=Fusion\n'
-    [[ -z $dark ]] || appearance+='custom_palette=true\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\n'
-    printf '[Appearance]\n%b[Fonts]\ngeneral="%s"\n' "$appearance" "Sans Serif,24,-1,5,50,0,0,0,0,0" \
-        > "$folder/large/qt6ct/qt6ct.conf"
     plain=("${environment[@]}")
-    environment=(QT_SCALE_FACTOR="$scale" QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$folder/large")
-    start 1
-    framed "$win" main-window-large-desktop-font.png
-    stop
+    for size in 8:small 24:large; do
+        mkdir -p "$folder/${size#*:}/qt6ct"
+        appearance='style=Fusion\n'
+        [[ -z $dark ]] || appearance+='custom_palette=true\ncolor_scheme_path=/usr/share/qt6ct/colors/darker.conf\n'
+        printf '[Appearance]\n%b[Fonts]\ngeneral="%s"\n' "$appearance" "Sans Serif,${size%%:*},-1,5,50,0,0,0,0,0" \
+            > "$folder/${size#*:}/qt6ct/qt6ct.conf"
+        environment=(QT_SCALE_FACTOR="$scale" QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$folder/${size#*:}")
+        start 1
+        framed "$win" "main-window-${size#*:}-desktop-font.png"
+        stop
+        start 0
+        framed "$win" "main-window-${size#*:}-desktop-font-english.png"
+        stop
+    done
     environment=("${plain[@]}")
 else
-    echo "note: without qt6ct the picture at a large desktop font is not taken" >&2
+    echo "note: without qt6ct the pictures at a small and a large desktop font are not taken" >&2
 fi
 
 read=$(zbarimg --quiet --raw --nodbus "$out/site-code-window.png") || read=""
