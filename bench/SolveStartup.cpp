@@ -16,7 +16,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#include <unistd.h> // environ, which g++ has it declare (_GNU_SOURCE)
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +26,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -44,13 +42,15 @@ double Microseconds(const timeval& t)
 TStart Run(std::vector<std::string> command)
 {
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (std::string& word : command)
         argv.push_back(word.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    timespec begin{}, end{};
+    timespec begin{};
+    timespec end{};
     clock_gettime(CLOCK_MONOTONIC, &begin);
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
@@ -82,7 +82,8 @@ double Median(std::vector<double> values)
 // their distribution: the number of values below the median is binomial (n, 1/2).
 std::pair<std::size_t, std::size_t> MedianInterval(std::size_t n)
 {
-    const double half = static_cast<double>(n) / 2, spread = 0.98 * std::sqrt(static_cast<double>(n));
+    const double half = static_cast<double>(n) / 2;
+    const double spread = 0.98 * std::sqrt(static_cast<double>(n));
     const auto low = static_cast<std::size_t>(std::max(0.0, std::floor(half - spread)));
     const auto high = static_cast<std::size_t>(std::min(static_cast<double>(n - 1), std::ceil(half + spread)));
     return {low, high};
@@ -91,11 +92,13 @@ std::pair<std::size_t, std::size_t> MedianInterval(std::size_t n)
 void Report(const char* what, const std::vector<double>& solve, const std::vector<double>& reference)
 {
     std::vector<double> ratios;
+    ratios.reserve(solve.size());
     for (std::size_t i = 0; i < solve.size(); ++i)
         ratios.push_back(solve[i] / reference[i]);
     std::sort(ratios.begin(), ratios.end());
     const auto [low, high] = MedianInterval(ratios.size());
-    const double s = Median(solve), r = Median(reference);
+    const double s = Median(solve);
+    const double r = Median(reference);
     std::printf("%s\n    brimsol-solve %.0f us, true %.0f us, ratio of medians %.2f;\n"
                 "    per-round ratio: median %.2f (95 %% interval %.2f to %.2f)\n",
                 what, s, r, s / r, Median(ratios), ratios[low], ratios[high]);
@@ -117,9 +120,13 @@ int main(int argc, char** argv)
         Run(solve);
         Run(reference);
     }
-    std::vector<double> solveWall, solveCpu, referenceWall, referenceCpu;
+    std::vector<double> solveWall;
+    std::vector<double> solveCpu;
+    std::vector<double> referenceWall;
+    std::vector<double> referenceCpu;
     for (int round = 0; round < rounds; ++round) {
-        TStart a{}, b{};
+        TStart a{};
+        TStart b{};
         if (round % 2 == 0) {
             a = Run(solve);
             b = Run(reference);
