@@ -7,6 +7,8 @@
 #include "solve/Usage.h"
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -37,47 +39,96 @@ std::string Formatted(const std::tm& local, const char* format)
     return std::string(text, length);
 }
 
+struct TDate {
+    int Year = 0;
+    int Month = 0; // 1 to 12 once checked
+    int Day = 0;
+};
+
+struct TTimeOfDay {
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0; // 0 when the text leaves it out
+};
+
+// The days of the month, or 0 for a month that is not 1 to 12.
+long DaysInMonth(int year, int month)
+{
+    if (month < 1 || month > 12)
+        return 0;
+    return DayNumber(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1, 1) - DayNumber(year, month, 1);
+}
+
+// "HH:MM" or "HH:MM:SS" and nothing after it; nothing when the text is not that (it may still be
+// a date and a time).
+std::optional<TTimeOfDay> ParseTimeOfDay(const std::string& text)
+{
+    TTimeOfDay time;
+    int used = 0;
+    const int fields =
+        std::sscanf(text.c_str(), "%2d:%2d%n:%2d%n", &time.Hour, &time.Minute, &used, &time.Second, &used);
+    if (fields < 2 || static_cast<std::size_t>(used) != text.size())
+        return std::nullopt;
+    return time;
+}
+
+// "YYYY-MM-DD HH:MM[:SS]", or with a T for the space. Throws TUsageError for anything else, and
+// for a day the month does not have (mktime would quietly carry 2024-02-30 over into March).
+std::pair<TDate, TTimeOfDay> ParseDateAndTime(const std::string& text)
+{
+    TDate date;
+    TTimeOfDay time;
+    char separator = 0;
+    int used = 0;
+    const int fields = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d%n:%2d%n", &date.Year, &date.Month, &date.Day,
+                                   &separator, &time.Hour, &time.Minute, &used, &time.Second, &used);
+    if (fields < 6 || static_cast<std::size_t>(used) != text.size() || (separator != ' ' && separator != 'T'))
+        throw TUsageError("'" + text + "' is not a start time for --start: " + kExpectedStart);
+    if (date.Day < 1 || date.Day > DaysInMonth(date.Year, date.Month))
+        throw TUsageError("'" + text + "' has no such date for --start: " + kExpectedStart);
+    return {date, time};
+}
+
+bool IsTimeOfDay(const TTimeOfDay& time)
+{
+    return time.Hour >= 0 && time.Hour <= 23 && time.Minute >= 0 && time.Minute <= 59 && time.Second >= 0
+        && time.Second <= 59;
+}
+
+// The absolute time of a local date and time. Throws TUsageError for a time the clocks skip:
+// mktime moves one (02:30 on the night they go forward) to another.
+std::time_t AbsoluteTime(std::tm local, const std::string& text)
+{
+    local.tm_isdst = -1; // whatever the zone's rule is on that day
+    const std::tm asked = local;
+    const std::time_t time = std::mktime(&local);
+    if (local.tm_hour != asked.tm_hour || local.tm_min != asked.tm_min || local.tm_mday != asked.tm_mday)
+        throw TUsageError("'" + text + "' is a time the local clocks (TZ) skip as they are put forward: "
+                          + "expected a time before or after the change");
+    return time;
+}
+
 } // namespace
 
 std::time_t ParseStartTime(const std::string& text, std::time_t now)
 {
     std::tm start = LocalTime(now);
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    int used = 0;
-    char separator = 0;
-    const int clockOnly = std::sscanf(text.c_str(), "%2d:%2d%n:%2d%n", &hour, &minute, &used, &second, &used);
-    if (clockOnly >= 2 && static_cast<std::size_t>(used) == text.size()) {
-        second = clockOnly == 3 ? second : 0;
+    TTimeOfDay time;
+    if (const std::optional<TTimeOfDay> alone = ParseTimeOfDay(text)) {
+        time = *alone; // on the day of `now`
     } else {
-        used = 0;
-        const int full = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d%n:%2d%n", &year, &month, &day, &separator,
-                                     &hour, &minute, &used, &second, &used);
-        if (full < 6 || static_cast<std::size_t>(used) != text.size() || (separator != ' ' && separator != 'T'))
-            throw TUsageError("'" + text + "' is not a start time for --start: " + kExpectedStart);
-        second = full == 7 ? second : 0;
-        start.tm_year = year - 1900;
-        start.tm_mon = month - 1;
-        start.tm_mday = day;
-        // mktime would quietly carry 2024-02-30 over into March.
-        const long daysInMonth = month < 1 || month > 12
-            ? 0
-            : DayNumber(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1, 1) - DayNumber(year, month, 1);
-        if (day < 1 || day > daysInMonth)
-            throw TUsageError("'" + text + "' has no such date for --start: " + kExpectedStart);
+        const auto [date, dated] = ParseDateAndTime(text);
+        start.tm_year = date.Year - 1900;
+        start.tm_mon = date.Month - 1;
+        start.tm_mday = date.Day;
+        time = dated;
     }
-    if (hour > 23 || minute > 59 || second > 59 || hour < 0 || minute < 0 || second < 0)
+    if (!IsTimeOfDay(time))
         throw TUsageError("'" + text + "' has no such time of day for --start: " + kExpectedStart);
-    start.tm_hour = hour;
-    start.tm_min = minute;
-    start.tm_sec = second;
-    start.tm_isdst = -1; // whatever the zone's rule is on that day
-    const std::tm asked = start;
-    const std::time_t time = std::mktime(&start);
-    // mktime moves a time the clocks skip (02:30 on the night they go forward) to another one.
-    if (start.tm_hour != asked.tm_hour || start.tm_min != asked.tm_min || start.tm_mday != asked.tm_mday)
-        throw TUsageError("'" + text + "' is a time the local clocks (TZ) skip as they are put forward: "
-                          + "expected a time before or after the change");
-    return time;
+    start.tm_hour = time.Hour;
+    start.tm_min = time.Minute;
+    start.tm_sec = time.Second;
+    return AbsoluteTime(start, text);
 }
 
 TClockTime ClockTimeAfter(std::time_t start, long long seconds)
