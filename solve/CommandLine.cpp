@@ -118,6 +118,47 @@ bool MayRepeat(TQuantity quantity)
     return quantity == TQuantity::Vin || quantity == TQuantity::Vout;
 }
 
+// The option at arguments[i], with its value where it takes one: --unit=h or --unit h, -u h or -uh.
+// Returns the index of the last argument it takes, i + 1 when its value is the next one.
+std::size_t ReadOption(TCommandLine& line, const std::vector<std::string>& arguments, std::size_t i)
+{
+    const std::string& argument = arguments[i];
+    const bool isLong = argument.rfind("--", 0) == 0;
+    const std::size_t equals = isLong ? argument.find('=') : std::string::npos;
+    const TOptionName* shortWithValue = isLong ? nullptr : FindOption(argument.substr(0, 2));
+    const std::size_t attached = shortWithValue && !shortWithValue->ValueExample.empty() ? 2 : std::string::npos;
+    const std::string name = argument.substr(0, std::min(equals, attached));
+    const TOptionName* option = FindOption(name);
+    if (!option)
+        Fail("unknown option '" + name + "'");
+    std::string value;
+    if (option->ValueExample.empty()) {
+        if (equals != std::string::npos)
+            Fail("option '" + name + "' takes no value");
+    } else if (equals != std::string::npos) {
+        value = argument.substr(equals + 1);
+    } else if (attached != std::string::npos && argument.size() > attached) {
+        value = argument.substr(attached);
+    } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+    } else {
+        Fail("option '" + name + "' needs a value, e.g. " + std::string(option->ValueExample));
+    }
+    SetOption(line, option->Option, value);
+    return i;
+}
+
+// The operands in order: the quantity to solve, then NAME=VALUE for each of the others.
+void ReadOperands(TCommandLine& line, const std::vector<std::string>& operands)
+{
+    if (operands.empty())
+        Fail(std::string("no quantity to solve: expected ") + kExpectedQuantities
+             + ", then the other four as NAME=VALUE");
+    line.Unknown = UnknownNamed(operands.front());
+    for (std::size_t i = 1; i < operands.size(); ++i)
+        line.Given.push_back(GivenValueOf(operands[i]));
+}
+
 void CheckValues(const TCommandLine& line)
 {
     for (std::size_t i = 0; i < line.Given.size(); ++i) {
@@ -174,45 +215,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         const std::string& argument = arguments[i];
         if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
             operands.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
+        } else if (argument == "--") {
             optionsEnded = true;
-            continue;
-        }
-        // --unit=h and --unit h; -u h and -uh.
-        const bool isLong = argument.rfind("--", 0) == 0;
-        const std::size_t equals = isLong ? argument.find('=') : std::string::npos;
-        const TOptionName* shortWithValue = isLong ? nullptr : FindOption(argument.substr(0, 2));
-        const std::size_t attached = shortWithValue && !shortWithValue->ValueExample.empty() ? 2 : std::string::npos;
-        const std::string name = argument.substr(0, std::min(equals, attached));
-        const TOptionName* option = FindOption(name);
-        if (!option)
-            Fail("unknown option '" + name + "'");
-        std::string value;
-        if (option->ValueExample.empty()) {
-            if (equals != std::string::npos)
-                Fail("option '" + name + "' takes no value");
-        } else if (equals != std::string::npos) {
-            value = argument.substr(equals + 1);
-        } else if (attached != std::string::npos && argument.size() > attached) {
-            value = argument.substr(attached);
-        } else if (i + 1 < arguments.size()) {
-            value = arguments[++i];
         } else {
-            Fail("option '" + name + "' needs a value, e.g. " + std::string(option->ValueExample));
+            i = ReadOption(line, arguments, i);
+            if (line.Help || line.Version)
+                return line;
         }
-        SetOption(line, option->Option, value);
-        if (line.Help || line.Version)
-            return line;
     }
-
-    if (operands.empty())
-        Fail(std::string("no quantity to solve: expected ") + kExpectedQuantities
-             + ", then the other four as NAME=VALUE");
-    line.Unknown = UnknownNamed(operands.front());
-    for (std::size_t i = 1; i < operands.size(); ++i)
-        line.Given.push_back(GivenValueOf(operands[i]));
+    ReadOperands(line, operands);
     CheckValues(line);
     CheckOptions(line);
     return line;
