@@ -38,6 +38,52 @@ bool IsDigit(char c)
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
+// The parts of a decimal text are taken from text[i] on, each moving i past what it takes.
+
+// A '+' or a '-', if there is one: true for '-'.
+bool TakeSign(const std::string& text, std::size_t& i)
+{
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        return text[i++] == '-';
+    return false;
+}
+
+struct TMantissa {
+    mpz_class Digits;        // all of them, as one integer: "12.50" -> 1250
+    long FractionDigits = 0; // those after the separator: "12.50" -> 2
+};
+
+// Digits with at most one '.' or `separator` among them.
+TMantissa TakeMantissa(const std::string& text, std::size_t& i, char separator)
+{
+    TMantissa mantissa;
+    bool afterSeparator = false;
+    for (; i < text.size(); ++i) {
+        if (IsDigit(text[i])) {
+            mantissa.Digits = mantissa.Digits * 10 + (text[i] - '0');
+            mantissa.FractionDigits += afterSeparator ? 1 : 0;
+        } else if (!afterSeparator && (text[i] == '.' || text[i] == separator)) {
+            afterSeparator = true;
+        } else {
+            break;
+        }
+    }
+    return mantissa;
+}
+
+// 'e' or 'E', a sign and digits, if they are there: "E-5" -> -5; 0 when they are not.
+long TakeExponent(const std::string& text, std::size_t& i)
+{
+    if (i >= text.size() || (text[i] != 'e' && text[i] != 'E'))
+        return 0;
+    ++i;
+    const bool negative = TakeSign(text, i);
+    long exponent = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i)
+        exponent = exponent * 10 + (text[i] - '0');
+    return negative ? -exponent : exponent;
+}
+
 } // namespace
 
 mpq_class ExactDecimal(const std::string& text, char separator)
@@ -45,34 +91,10 @@ mpq_class ExactDecimal(const std::string& text, char separator)
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    mpz_class digits = 0;
-    long fraction = 0;
-    bool afterSeparator = false;
-    for (; i < text.size(); ++i) {
-        if (IsDigit(text[i])) {
-            digits = digits * 10 + (text[i] - '0');
-            fraction += afterSeparator ? 1 : 0;
-        } else if (!afterSeparator && (text[i] == '.' || text[i] == separator)) {
-            afterSeparator = true;
-        } else {
-            break;
-        }
-    }
-    long exponent = 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            negativeExponent = text[i++] == '-';
-        for (; i < text.size() && IsDigit(text[i]); ++i)
-            exponent = exponent * 10 + (text[i] - '0');
-        if (negativeExponent)
-            exponent = -exponent;
-    }
-    mpq_class value = Scaled(mpq_class(digits), exponent - fraction);
+    const bool negative = TakeSign(text, i);
+    const TMantissa mantissa = TakeMantissa(text, i, separator);
+    const long exponent = TakeExponent(text, i);
+    mpq_class value = Scaled(mpq_class(mantissa.Digits), exponent - mantissa.FractionDigits);
     value.canonicalize();
     return negative ? mpq_class(-value) : value;
 }
