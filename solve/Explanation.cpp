@@ -89,26 +89,8 @@ public:
         std::vector<std::string> lines;
         std::string sum;
         for (const TGivenTerm& term : terms) {
-            std::string line = name + " = " + term.Text;
-            if (term.Form == TValueForm::Fills || term.Form == TValueForm::Empties) {
-                const TQuantity pool = WholePool(FProblem);
-                const mpq_class rate = Exact(pool) / term.Exact;
-                line += ": " + std::string(term.Form == TValueForm::Fills ? FWording.FillsPipe : FWording.EmptiesPipe)
-                    + WithUnit(term.Exact, TQuantity::T) + ", " + std::string(QuantityName(pool)) + " / "
-                    + WithUnit(term.Exact, TQuantity::T) + " = " + Operand(Exact(pool)) + " / " + Operand(term.Exact)
-                    + " = " + WithUnit(rate, quantity);
-                sum += (sum.empty() ? "" : " + ") + Term(rate);
-            } else {
-                // "12m3" in the working unit is "12 m3", said once; "15L/min" as "0.015 m3/min" is
-                // said with what was typed.
-                const std::string inWorking = WithUnit(term.Exact, quantity);
-                if (term.Form == TValueForm::Number || WithoutBlanks(inWorking) == WithoutBlanks(term.Text))
-                    line = name + " = " + inWorking;
-                else
-                    line += " = " + inWorking;
-                sum += (sum.empty() ? "" : " + ") + Term(term.Exact);
-            }
-            lines.push_back(line);
+            lines.push_back(TermLine(name, quantity, term));
+            sum += (sum.empty() ? "" : " + ") + Term(WorkingValue(term));
         }
         if (terms.size() > 1)
             lines.push_back(FWording.Sum + name + " = " + sum + " = " + WithUnit(Exact(quantity), quantity));
@@ -123,6 +105,39 @@ public:
     std::string Text() const { return FText; }
 
 private:
+    static bool IsPipeTime(const TGivenTerm& term)
+    {
+        return term.Form == TValueForm::Fills || term.Form == TValueForm::Empties;
+    }
+
+    // One value of a given quantity in the working units: a pipe's time to fill or empty the pool
+    // as the rate that takes.
+    mpq_class WorkingValue(const TGivenTerm& term) const
+    {
+        return IsPipeTime(term) ? mpq_class(Exact(WholePool(FProblem)) / term.Exact) : term.Exact;
+    }
+
+    // One value of a given quantity as typed and in the working units:
+    //   "Vin = fills:4h: a pipe that fills the pool in 4 h, Vmax / 4 h = 1 / 4 = 0.25 per h"
+    //   "Vout = 20L/min = 0.02 m3/min"
+    std::string TermLine(const std::string& name, TQuantity quantity, const TGivenTerm& term) const
+    {
+        if (IsPipeTime(term)) {
+            const TQuantity pool = WholePool(FProblem);
+            return name + " = " + term.Text + ": "
+                + std::string(term.Form == TValueForm::Fills ? FWording.FillsPipe : FWording.EmptiesPipe)
+                + WithUnit(term.Exact, TQuantity::T) + ", " + std::string(QuantityName(pool)) + " / "
+                + WithUnit(term.Exact, TQuantity::T) + " = " + Operand(Exact(pool)) + " / " + Operand(term.Exact)
+                + " = " + WithUnit(WorkingValue(term), quantity);
+        }
+        // "12m3" in the working unit is "12 m3", said once; "15L/min" as "0.015 m3/min" is said with
+        // what was typed.
+        const std::string inWorking = WithUnit(term.Exact, quantity);
+        if (term.Form == TValueForm::Number || WithoutBlanks(inWorking) == WithoutBlanks(term.Text))
+            return name + " = " + inWorking;
+        return name + " = " + term.Text + " = " + inWorking;
+    }
+
     const TProblem& FProblem;
     const TWording& FWording;
     bool FEnglish;
@@ -168,16 +183,22 @@ std::string Explanation(const TProblem& problem, const TSolution& solution, cons
         first = false;
     }
 
-    const std::string v0 = w.Value(TQuantity::V0), vmax = w.Value(TQuantity::Vmax), vout = w.Value(TQuantity::Vout),
-                      vin = w.Value(TQuantity::Vin), t = w.Value(TQuantity::T);
+    const std::string v0 = w.Value(TQuantity::V0);
+    const std::string vmax = w.Value(TQuantity::Vmax);
+    const std::string vout = w.Value(TQuantity::Vout);
+    const std::string vin = w.Value(TQuantity::Vin);
+    const std::string t = w.Value(TQuantity::T);
+    // The two differences the formulas are made of, each worked out as a step of its own.
     const mpq_class e = w.Exact(TQuantity::Vmax) - w.Exact(TQuantity::V0);
     const mpq_class d = w.Exact(TQuantity::Vin) - w.Exact(TQuantity::Vout);
+    const std::string eStep = "Vmax - V0 = " + vmax + " - " + v0 + " = " + w.WithUnit(e, TQuantity::V0);
+    const std::string dStep = "Vin - Vout = " + vin + " - " + vout + " = " + w.WithUnit(d, TQuantity::Vin);
     const std::string result = solution.Exact ? w.WithUnit(*solution.Exact, unknown) : wording.NoExact;
     switch (unknown) {
     case TQuantity::T:
         w.Line(wording.Substituted, "T = (" + vmax + " - " + v0 + ") / (" + vin + " - " + vout + ")");
-        w.StepLine("Vmax - V0 = " + vmax + " - " + v0 + " = " + w.WithUnit(e, TQuantity::V0));
-        w.StepLine("Vin - Vout = " + vin + " - " + vout + " = " + w.WithUnit(d, TQuantity::Vin));
+        w.StepLine(eStep);
+        w.StepLine(dStep);
         w.StepLine("T = " + w.Operand(e) + " / " + w.Operand(d) + " = " + result);
         break;
     case TQuantity::V0:
@@ -186,7 +207,7 @@ std::string Explanation(const TProblem& problem, const TSolution& solution, cons
         w.Line(wording.Substituted,
                start ? "V0 = " + vmax + " - (" + vin + " - " + vout + ") * " + t
                      : "Vmax = " + v0 + " + (" + vin + " - " + vout + ") * " + t);
-        w.StepLine("Vin - Vout = " + vin + " - " + vout + " = " + w.WithUnit(d, TQuantity::Vin));
+        w.StepLine(dStep);
         const mpq_class p = d * w.Exact(TQuantity::T);
         w.StepLine("(Vin - Vout) * T = " + w.Operand(d) + " * " + t + " = " + w.WithUnit(p, TQuantity::V0));
         w.StepLine(start ? "V0 = " + vmax + " - " + w.Operand(p) + " = " + result
@@ -199,14 +220,15 @@ std::string Explanation(const TProblem& problem, const TSolution& solution, cons
         w.Line(wording.Substituted,
                out ? "Vout = " + vin + " - (" + vmax + " - " + v0 + ") / " + t
                    : "Vin = (" + vmax + " - " + v0 + ") / " + t + " + " + vout);
-        w.StepLine("Vmax - V0 = " + vmax + " - " + v0 + " = " + w.WithUnit(e, TQuantity::V0));
+        w.StepLine(eStep);
+        const std::string quotient = "(Vmax - V0) / T = " + w.Operand(e) + " / " + t;
         const mpq_class& time = w.Exact(TQuantity::T);
         if (time == 0) {
-            w.StepLine("(Vmax - V0) / T = " + w.Operand(e) + " / " + t + ": " + wording.NoExact);
+            w.StepLine(quotient + ": " + wording.NoExact);
             break;
         }
         const mpq_class q = e / time;
-        w.StepLine("(Vmax - V0) / T = " + w.Operand(e) + " / " + t + " = " + w.WithUnit(q, unknown));
+        w.StepLine(quotient + " = " + w.WithUnit(q, unknown));
         w.StepLine(out ? "Vout = " + vin + " - " + w.Operand(q) + " = " + result
                        : "Vin = " + w.Operand(q) + " + " + vout + " = " + result);
         break;
