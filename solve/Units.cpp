@@ -6,6 +6,7 @@
 
 #include "solve/Usage.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -61,12 +62,10 @@ bool IsLetter(char c)
     return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
 }
 
+// A letter other than the 'e' or 'E' of an exponent.
 bool HasLetter(std::string_view text)
 {
-    for (char c : text)
-        if (IsLetter(c) && c != 'e' && c != 'E')
-            return true;
-    return false;
+    return std::ranges::any_of(text, [](char c) { return IsLetter(c) && c != 'e' && c != 'E'; });
 }
 
 [[noreturn]] void UnknownRateUnit(const std::string& text)
