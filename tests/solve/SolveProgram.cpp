@@ -39,11 +39,24 @@ void ReadBoth(int outFd, int errFd, std::string& out, std::string& err)
     }
 }
 
+// The strings as the null-terminated list of pointers posix_spawn takes for argv and envp; it points
+// into `strings`, which must outlive it.
+std::vector<char*> PointerList(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 1);
+    for (std::string& s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 } // namespace
 
 TSolveRun RunSolve(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
 {
-    int outPipe[2], errPipe[2];
+    int outPipe[2];
+    int errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
@@ -59,13 +72,8 @@ TSolveRun RunSolve(const std::vector<std::string>& arguments, const std::vector<
         std::erase_if(env, [&name](const std::string& base) { return base.rfind(name, 0) == 0; });
         env.push_back(entry);
     }
-    std::vector<char*> argv, envp;
-    for (std::string& s : strings)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    for (std::string& s : env)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
+    const std::vector<char*> argv = PointerList(strings);
+    const std::vector<char*> envp = PointerList(env);
 
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
