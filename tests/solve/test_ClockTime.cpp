@@ -44,7 +44,8 @@ private:
     bool FHadZone = false;
 };
 
-constexpr long long kHour = 3600;
+constexpr long long kMinute = 60;
+constexpr long long kHour = 60 * kMinute;
 
 TEST_F(ClockTimeTest, FullAtTheWallClockTimeAfterT)
 {
@@ -59,7 +60,8 @@ TEST_F(ClockTimeTest, FullAtTheWallClockTimeAfterT)
     } cases[] = {
         {"SameDay", "2024-06-01 18:30", 2 * kHour, "20:30", "CEST", 0, "2024-06-01T20:30:00+02:00"},
         {"AcrossMidnight", "2024-06-01 22:30", 3 * kHour + 1800, "02:00", "CEST", 1, "2024-06-02T02:00:00+02:00"},
-        {"WithSeconds", "2024-06-01T00:22:09", kHour + 42 * 60 + 51, "02:05", "CEST", 0, "2024-06-01T02:05:00+02:00"},
+        {"WithSeconds", "2024-06-01T00:22:09", kHour + 42 * kMinute + 51, "02:05", "CEST", 0,
+         "2024-06-01T02:05:00+02:00"},
         {"SecondsShown", "2024-06-01 10:00", 30, "10:00:30", "CEST", 0, "2024-06-01T10:00:30+02:00"},
         {"NewYear", "2024-12-31 23:00", 2 * kHour, "01:00", "CET", 1, "2025-01-01T01:00:00+01:00"},
         {"SeveralDays", "2024-06-01 08:00", 50 * kHour, "10:00", "CEST", 2, "2024-06-03T10:00:00+02:00"},
