@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -94,6 +95,13 @@ struct TCase {
     const char* Name;
     TPoolTexts Texts; // V0, Vmax, Vout, Vin, T
 };
+
+// A case is shown by its name: without this, test lists and logs show its bytes, heap addresses
+// among them.
+void PrintTo(const TCase& testCase, std::ostream* out)
+{
+    *out << testCase.Name;
+}
 
 // Texts of every kind the window reads: plain, blanks, exponents, signs, tiny and huge values,
 // values beyond the double range, texts that are not numbers, and texts whose message the
