@@ -130,6 +130,13 @@ handles_signal() {
     [[ -n $mask ]] && (((16#$mask >> ($2 - 1)) & 1))
 }
 
+# Whether process $1 ignores signal number $2 (its bit in SigIgn).
+ignores_signal() {
+    local mask
+    mask=$(awk '/^SigIgn:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
+    [[ -n $mask ]] && (((16#$mask >> ($2 - 1)) & 1))
+}
+
 # Waits up to 5 s until process $1 handles signal number $2, so that the signal sent next does
 # not end it with the default action.
 wait_for_signal_handler() { wait_until 100 handles_signal "$1" "$2"; }
