@@ -20,7 +20,8 @@
 #   settings file's name a hard link to a file of the user's (where the kernel refuses him, the
 #   test makes it); the user's exit does not edit that file.
 # - nohup: started with SIGHUP ignored, the program keeps it ignored.
-#   test-settings-attacks.sh <path-to-brimsol> [runs of the swap case, default 30]
+#   test-settings-attacks.sh <path-to-brimsol> [runs of each swap case, default 30] [case...]
+# The cases, all by default: swapped_folder swapped_home held_lock full_disk second_name left_ignored
 set -euo pipefail
 
 if [[ ${BRIMSOL_TEST_MACHINE_WIDE:-} != 1 ]]; then
@@ -38,6 +39,12 @@ fi
 
 program=$(readlink -f "$1")
 swap_runs=${2:-30}
+all_cases=(swapped_folder swapped_home held_lock full_disk second_name left_ignored)
+cases=("${@:3}")
+((${#cases[@]} > 0)) || cases=("${all_cases[@]}")
+for name in "${cases[@]}"; do
+  [[ " ${all_cases[*]} " == *" $name "* ]] || { echo "no case $name; the cases: ${all_cases[*]}" >&2; exit 2; }
+done
 other=4242
 # shellcheck source=scripts/x-session.sh
 source "$(dirname "$0")/../../scripts/x-session.sh"
@@ -66,13 +73,15 @@ as_other=(setpriv --reuid="$other" --regid="$other" --clear-groups)
 # Runs program $1 once as nobody with HOME=$2 until its main window is up, ends it with
 # SIGTERM and appends its standard error to $3; fails unless it exits with code 0.
 run_once() {
-  "${as_nobody[@]}" env -u XDG_CONFIG_HOME HOME="$2" "$1" >/dev/null 2>>"$3" &
+  local errors=$3.run
+  "${as_nobody[@]}" env -u XDG_CONFIG_HOME HOME="$2" "$1" >/dev/null 2>"$errors" &
   local pid=$!
-  wait_for_main_window "$pid" "$3" || fail "$main_window_failure"
+  wait_for_main_window "$pid" "$errors" || fail "$main_window_failure"
   kill -TERM "$pid"
   local status=0
   wait "$pid" || status=$?
-  ((status == 0)) || fail "exit code $status: $(tail -n 3 "$3")"
+  cat "$errors" >>"$3"
+  ((status == 0)) || fail "exit code $status: $(tail -n 3 "$errors")"
 }
 
 # The lines of file $1 that name a settings file or its folder, the toolkit's own left out.
@@ -248,12 +257,9 @@ for symlink_value in 0 1; do
     }
     step "fs.protected_symlinks = $symlink_value, fs.protected_hardlinks = $hardlink_value"
     rm -rf "${work:?}/swap" "$work/swap-home" "$work/lock" "$work/link" "$work/nohup"
-    swapped_folder
-    swapped_home
-    held_lock
-    full_disk
-    second_name
-    left_ignored
-    echo "the settings cases and nohup hold"
+    for name in "${cases[@]}"; do
+      "$name"
+      echo "$name holds"
+    done
   done
 done
