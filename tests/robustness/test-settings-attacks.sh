@@ -87,12 +87,27 @@ run_once() {
 # The lines of file $1 that name a settings file or its folder, the toolkit's own left out.
 settings_lines() { grep -e 'brimsol' "$1" || true; }
 
+# The number of the system call renameat2: 316 on x86-64, 276 in the generic table of the
+# newer architectures.
+case $(uname -m) in
+  x86_64) renameat2=316 ;;
+  aarch64 | riscv64 | loongarch64) renameat2=276 ;;
+  *) renameat2="" ;;
+esac
+
 # Runs program $1 $swap_runs times with HOME=$2 (run_once, standard error appended to $3) while
 # the other user keeps exchanging the entry $4 of a folder he may write with his link $5:
-# renameat2(AT_FDCWD, $4, AT_FDCWD, $5, RENAME_EXCHANGE), system call 316 on x86-64.
+# renameat2(AT_FDCWD, $4, AT_FDCWD, $5, RENAME_EXCHANGE).
 runs_while_swapping() {
+  [[ -n $renameat2 ]] || fail "the number of renameat2 on $(uname -m) is not known here"
   # shellcheck disable=SC2016 # $ARGV is Perl's
-  "${as_other[@]}" perl -e 'while (1) { syscall(316, -100, $ARGV[0], -100, $ARGV[1], 2) }' "$4" "$5" &
+  local exchange='syscall($ARGV[0], -100, $ARGV[1], -100, $ARGV[2], 2)'
+  # Once there and back first: the exchange works, so the loop below is no idle one.
+  if ! "${as_other[@]}" perl -e "$exchange == 0 or die qq(renameat2: \$!\n)" "$renameat2" "$4" "$5" || [[ ! -L $4 ]]; then
+    fail "the other user cannot exchange $4 and $5"
+  fi
+  "${as_other[@]}" perl -e "$exchange" "$renameat2" "$4" "$5"
+  "${as_other[@]}" perl -e "while (1) { $exchange }" "$renameat2" "$4" "$5" &
   swapper=$!
   for _ in $(seq "$swap_runs"); do
     run_once "$1" "$2" "$3"
