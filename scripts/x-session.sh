@@ -49,7 +49,10 @@ start_display_server() {
     local folder=$1 size=$2
     rm -f "$folder/display"
     exec 3> "$folder/display"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: by default the server resets when its last client leaves, and a program that
+    # connects during the reset gets no display ("cannot open the display"); a script that runs
+    # the program many times in a row meets that about once in a thousand runs.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     x_session_pids+=($!)
     wait_until 100 test -s "$folder/display" || true
     exec 3>&-
@@ -127,6 +130,13 @@ wait_until() {
 handles_signal() {
     local mask
     mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
+    [[ -n $mask ]] && (((16#$mask >> ($2 - 1)) & 1))
+}
+
+# Whether process $1 ignores signal number $2 (its bit in SigIgn).
+ignores_signal() {
+    local mask
+    mask=$(awk '/^SigIgn:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
     [[ -n $mask ]] && (((16#$mask >> ($2 - 1)) & 1))
 }
 

@@ -57,13 +57,6 @@ for signal in TERM INT HUP; do
   [[ $(cat "$ini" 2>/dev/null) == "$first_run" ]] || fail "SIG$signal at start: settings file [$(cat -A "$ini" 2>&1)]"
 done
 
-# Whether process $1 ignores signal number $2 (its bit in SigIgn).
-ignores_signal() {
-  local mask
-  mask=$(awk '/^SigIgn:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
-  [[ -n $mask ]] && (((16#$mask >> ($2 - 1)) & 1))
-}
-
 step "SIGHUP and SIGINT left ignored by the parent"
 rm -f "$ini"
 (
