@@ -109,7 +109,7 @@ int TIniDatas::ReadIni()
 
 int TIniDatas::WriteIni()
 {
-    if (!FUnreadFile.empty() && bChinese == FValueRead) {
+    if (!FUnreadFile.empty() && !FLanguageChosen && bChinese == FValueRead) {
         // Writing now would put the default over a choice that was never seen.
         std::fprintf(stderr, "%s could not be read at start: kept as it was\n", FUnreadFile.c_str());
         return 0;
@@ -124,6 +124,11 @@ int TIniDatas::WriteIni()
     }
     iniFile->WriteBool(kSection, kLanguageKey, bChinese == 1);
     return 0;
+}
+
+void TIniDatas::LanguageChosen()
+{
+    FLanguageChosen = true;
 }
 
 std::string GetIniFileName(std::string& FileName)

@@ -45,8 +45,8 @@ public:
     // Stores bChinese into FileName, creating the file or changing only that one key. Returns -1
     // when no INI object could be made (nothing written), else 0. When the last ReadIni found a
     // file it could not read (another program held it locked through the wait, an I/O error),
-    // the stored choice is not known: it is then written only if bChinese has changed since,
-    // that is if the user chose the other language; otherwise the file is kept as it was and
+    // the stored choice is not known: it is then written only if the user chose a language
+    // since (LanguageChosen) or bChinese has changed; otherwise the file is kept as it was and
     // one line on standard error says so ("<path> could not be read at start: kept as it was").
     // Throws EIniFileException
     // "Unable to write to <path>" when the file cannot be written, naming the file written
@@ -54,11 +54,15 @@ public:
     // packaged program with no configuration folder to keep the copy in writes nothing and throws
     // "Unable to write to <FileName>".
     int WriteIni();
+    // The user chose the caption set in bChinese (the Set menu): WriteIni stores it even where
+    // the start-up read failed and the choice equals the default taken then.
+    void LanguageChosen();
 
 private:
     // The file the last ReadIni could not read, or empty; then FValueRead is the default it took.
     std::string FUnreadFile;
     unsigned char FValueRead = 1;
+    bool FLanguageChosen = false;
 };
 
 // Sets FileName to the settings file's path and returns it: the executable path with its

@@ -221,12 +221,14 @@ void TFrmMain::MnuSetClick(QObject*)
 void TFrmMain::MnuChineseClick(QObject*)
 {
     IniDatas.bChinese = 1;
+    IniDatas.LanguageChosen();
     SetChineseCaptions();
 }
 
 void TFrmMain::MnuEnglishClick(QObject*)
 {
     IniDatas.bChinese = 0;
+    IniDatas.LanguageChosen();
     SetEnglishCaptions();
 }
 

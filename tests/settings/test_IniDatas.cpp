@@ -350,20 +350,23 @@ TEST_F(IniDatasTest, ShutFolderWithoutAUsableHomeAtExit)
 TEST_F(IniDatasTest, ChoiceThatCouldNotBeReadIsNotOverwrittenUnseen)
 {
     enum class Failure { HeldLock, ReadError };
+    enum class Choice { None, English, Chinese };
     struct Case {
         const char* name;
         Failure failure;
         std::string stored;
-        bool choosesEnglish;
+        Choice choice;
         std::string after;
         bool reported;
     };
     const std::string chinese = "[Setting]\nbChinese=1\n";
     const std::string english = "[Setting]\nbChinese=0\n";
     const Case cases[] = {
-        {"lock held through the wait", Failure::HeldLock, english, false, english, true},
-        {"read error", Failure::ReadError, english, false, english, true},
-        {"read error, then English chosen", Failure::ReadError, chinese, true, english, false},
+        {"lock held through the wait", Failure::HeldLock, english, Choice::None, english, true},
+        {"read error", Failure::ReadError, english, Choice::None, english, true},
+        {"read error, then English chosen", Failure::ReadError, chinese, Choice::English, english, false},
+        // The default taken at start, chosen by the user: stored although the value is unchanged.
+        {"lock held, then Chinese chosen", Failure::HeldLock, english, Choice::Chinese, chinese, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,8 +384,9 @@ TEST_F(IniDatasTest, ChoiceThatCouldNotBeReadIsNotOverwrittenUnseen)
             EXPECT_EQ(datas.bChinese, 1);
             lock.Close(); // the lock goes before the exit, as it did for the program that held it
             SetProfileFileStepHookForTests({});
-            if (c.choosesEnglish) {
-                datas.bChinese = 0;
+            if (c.choice != Choice::None) {
+                datas.bChinese = c.choice == Choice::Chinese ? 1 : 0;
+                datas.LanguageChosen();
             }
         }
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
