@@ -40,9 +40,14 @@ count() {
         "$close_request" "$window"
         wait "$pid" || { echo "$program ended with $? in the $pass run: $(tail -n3 "$run/stderr.$pass")" >&2; return 1; }
     done
-    # One file per thread, numbered from 01, the main thread
-    awk '/^totals:/ { sum += $2; if (!main) main = $2 } END { print sum, main }' \
-        "$run"/callgrind.*
+    # One file per thread of the process, numbered from 01, the main thread. Only the files of
+    # the process itself count: where no session bus is set, the bus library forks to start one,
+    # and a child that exits without running the starter (none is installed) writes files of its
+    # own that repeat every instruction its parent had executed before the fork.
+    local files=("$run/callgrind.$pid"-*)
+    [[ -e ${files[0]} ]] || { echo "$program: no counts in $run" >&2; return 1; }
+    awk '/^totals:/ { sum += $2; if (FILENAME ~ /-0*1$/) main = $2 } END { print sum, main }' \
+        "${files[@]}"
 }
 
 for build in "$@"; do

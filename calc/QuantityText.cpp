@@ -168,12 +168,28 @@ bool ScanText(const std::string& text, TNumberText& number)
     return true;
 }
 
-// The accumulation of the digits after the exact ones, each step rounded.
+// From this on a unit in the last place of the 64-bit significand is 32 or more, so a digit,
+// at most 9, is less than half of one: acc * 10 + digit rounds to nearest back to acc * 10.
+constexpr long double DigitsNoLongerCount = 0x1p68L;
+
+// The accumulation of the digits after the exact ones, each step rounded. Once the product
+// reaches DigitsNoLongerCount, adding the digit leaves it as it is, and so it does at every
+// later step, as the accumulator only grows: the remaining digits only multiply it by 10.
 long double AccumulateRest(const TNumberText& number)
 {
     long double acc = static_cast<long double>(number.leading);
-    for (std::ptrdiff_t i = AlwaysExactDigits; i < number.digitCount; ++i)
-        acc = FpAddStep(FpMulStep(acc, 10), static_cast<long double>(number.Digit(i)));
+    std::ptrdiff_t i = AlwaysExactDigits;
+    for (; i < number.digitCount; ++i) {
+        const long double product = FpMulStep(acc, 10);
+        if (product >= DigitsNoLongerCount) {
+            acc = product;
+            ++i;
+            break;
+        }
+        acc = FpAddStep(product, static_cast<long double>(number.Digit(i)));
+    }
+    for (; i < number.digitCount; ++i)
+        acc = FpMulStep(acc, 10);
     return acc;
 }
 

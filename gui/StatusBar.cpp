@@ -100,7 +100,13 @@ int TStatusBar::NeededHeight() const
 {
     // The label's frame above and below the text.
     const int frames = 2 * (FPanels.empty() ? 1 : FPanels.front().label->frameWidth());
-    int needed = std::max(FLayoutHeight, LineHeight(QString::fromUtf8(kTallestText), font()) + frames);
+    // The line height depends on the font alone; the bar is fitted several times as the window is
+    // built and shown, and laying the text out again each time would find the same height.
+    if (FLineHeightFont != font() || FLineHeight == 0) {
+        FLineHeight = LineHeight(QString::fromUtf8(kTallestText), font());
+        FLineHeightFont = font();
+    }
+    int needed = std::max(FLayoutHeight, FLineHeight + frames);
     int left = 0;
     for (std::size_t i = 0; i < FPanels.size(); ++i) {
         const bool last = i + 1 == FPanels.size();

@@ -13,6 +13,7 @@
 // into lines at the blanks when one line would run past the bar's end. A window of fixed size
 // grows by what the bar takes beyond its stored height, so nothing else loses room.
 
+#include <QFont>
 #include <QStatusBar>
 
 #include <vector>
@@ -59,4 +60,6 @@ private:
     int FStored = 1;
     int FLayoutHeight = 0; // the layout's fixed height, scaled; 0 when the bar has none
     bool FFitting = false;
+    mutable QFont FLineHeightFont; // the font FLineHeight was measured in
+    mutable int FLineHeight = 0;   // one line of the tallest text, in that font
 };
