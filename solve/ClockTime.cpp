@@ -95,16 +95,28 @@ bool IsTimeOfDay(const TTimeOfDay& time)
         && time.Second <= 59;
 }
 
+bool SameWallClock(const std::tm& a, const std::tm& b)
+{
+    return a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_mday == b.tm_mday;
+}
+
 // The absolute time of a local date and time. Throws TUsageError for a time the clocks skip:
-// mktime moves one (02:30 on the night they go forward) to another.
+// mktime moves one (02:30 on the night they go forward) to another. A time the clocks show
+// twice (02:30 on the night they go back) is the first of the two, still in summer time;
+// mktime alone may take either.
 std::time_t AbsoluteTime(std::tm local, const std::string& text)
 {
     local.tm_isdst = -1; // whatever the zone's rule is on that day
     const std::tm asked = local;
     const std::time_t time = std::mktime(&local);
-    if (local.tm_hour != asked.tm_hour || local.tm_min != asked.tm_min || local.tm_mday != asked.tm_mday)
+    if (!SameWallClock(local, asked))
         throw TUsageError("'" + text + "' is a time the local clocks (TZ) skip as they are put forward: "
                           + "expected a time before or after the change");
+    std::tm summer = asked;
+    summer.tm_isdst = 1;
+    const std::time_t inSummerTime = std::mktime(&summer);
+    if (inSummerTime != -1 && inSummerTime < time && summer.tm_isdst > 0 && SameWallClock(summer, asked))
+        return inSummerTime;
     return time;
 }
 

@@ -82,6 +82,25 @@ TEST_F(ClockTimeTest, FullAtTheWallClockTimeAfterT)
     }
 }
 
+// 02:30 is shown twice on 2024-10-27: the start is the first, in summer time, so an hour later
+// it is 02:30 again. The C library's mktime takes one or the other depending on the zone offset
+// of the time it was last asked about, so it is asked about a winter and a summer time first.
+TEST_F(ClockTimeTest, AStartTheClocksShowTwiceIsTheFirst)
+{
+    for (const int month : {12, 6}) {
+        SCOPED_TRACE(month);
+        std::tm before{};
+        before.tm_year = 2024 - 1900;
+        before.tm_mon = month - 1;
+        before.tm_mday = 1;
+        before.tm_hour = 12;
+        before.tm_isdst = -1;
+        (void)std::mktime(&before);
+        const TClockTime clock = ClockTimeAfter(ParseStartTime("2024-10-27 02:30", std::time(nullptr)), kHour);
+        EXPECT_EQ(clock.Iso, "2024-10-27T02:30:00+01:00");
+    }
+}
+
 TEST_F(ClockTimeTest, AClockTimeAloneStartsOnTheDayOfNow)
 {
     std::tm noon{};
