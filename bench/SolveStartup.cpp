@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h> // environ, which g++ has it declare (_GNU_SOURCE)
 
+#include "Medians.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -69,24 +71,6 @@ TStart Run(std::vector<std::string> command)
     const double wall =
         static_cast<double>(end.tv_sec - begin.tv_sec) * 1e6 + static_cast<double>(end.tv_nsec - begin.tv_nsec) / 1e3;
     return {wall, Microseconds(usage.ru_utime) + Microseconds(usage.ru_stime)};
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// The ranks of the sorted values between which the median lies with 95 % confidence, whatever
-// their distribution: the number of values below the median is binomial (n, 1/2).
-std::pair<std::size_t, std::size_t> MedianInterval(std::size_t n)
-{
-    const double half = static_cast<double>(n) / 2;
-    const double spread = 0.98 * std::sqrt(static_cast<double>(n));
-    const auto low = static_cast<std::size_t>(std::max(0.0, std::floor(half - spread)));
-    const auto high = static_cast<std::size_t>(std::min(static_cast<double>(n - 1), std::ceil(half + spread)));
-    return {low, high};
 }
 
 void Report(const char* what, const std::vector<double>& solve, const std::vector<double>& reference)

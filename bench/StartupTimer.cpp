@@ -27,6 +27,7 @@
 // holds the true median ratio with 95 % confidence: on a busy machine, more rounds narrow it.
 
 #include "CloseRequest.h"
+#include "Medians.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -354,12 +355,6 @@ TRound RunRound(Display* display, TWatcher& watcher, const std::string& program)
     return round;
 }
 
-template <class T> T Median(std::vector<T> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // One measure of the program and of the reference, a value of each per round.
 struct TSeries {
     std::vector<double> program, reference;
@@ -379,17 +374,6 @@ struct TSeries {
         return ratios;
     }
 };
-
-// The ranks of the sorted values between which the median lies with 95 % confidence, whatever
-// their distribution: the number of values below the median is binomial (n, 1/2).
-std::pair<std::size_t, std::size_t> MedianInterval(std::size_t n)
-{
-    const double half = static_cast<double>(n) / 2;
-    const double spread = 0.98 * std::sqrt(static_cast<double>(n));
-    const auto low = static_cast<std::size_t>(std::max(0.0, std::floor(half - spread)));
-    const auto high = static_cast<std::size_t>(std::min(static_cast<double>(n - 1), std::ceil(half + spread)));
-    return {low, high};
-}
 
 void Report(const char* what, const char* unit, const TSeries& series)
 {
